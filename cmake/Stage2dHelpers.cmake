@@ -1,0 +1,60 @@
+# Small helpers shared by every folder's CMakeLists.txt.
+
+# stage2d_library(NAME SOURCES... [DEPS targets...])
+# A static library compiled position-independent, so it can go into libgame.so.
+function(stage2d_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${STAGE2D_WARNINGS})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# stage2d_gtest(NAME SOURCES... [DEPS targets...] [LABELS labels...] [ENV VAR=value...])
+# A GoogleTest executable registered with CTest; every test gets the label
+# "native" plus the given ones, and runs in its own build folder.
+function(stage2d_gtest name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${STAGE2D_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "native;${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+               ENVIRONMENT "STAGE2D_SOURCE_DIR=${PROJECT_SOURCE_DIR};STAGE2D_BINARY_DIR=${PROJECT_BINARY_DIR};${ARG_ENV}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# stage2d_fuzzer(NAME SOURCES... [DEPS targets...])
+# A libFuzzer target, built only with -DSTAGE2D_FUZZ=ON (clang). Registered as
+# a CTest test labelled "fuzz" that runs it briefly over its seed corpus, if any.
+function(stage2d_fuzzer name)
+  cmake_parse_arguments(ARG "" "SECONDS;CORPUS" "SOURCES;DEPS" ${ARGN})
+  if(NOT STAGE2D_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 20)
+  endif()
+  set(_corpus_dir "${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus")
+  set(_seed "")
+  if(ARG_CORPUS)
+    set(_seed "${ARG_CORPUS}")
+  endif()
+  add_test(NAME fuzz.${name}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+            ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DCORPUS=${_corpus_dir}
+            -DSEED=${_seed} -DSECONDS=${ARG_SECONDS} -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS "fuzz" TIMEOUT 600)
+endfunction()

@@ -1,0 +1,106 @@
+"""Builds the script archives of the game (zip files of Python modules).
+
+    python2.7 make_ppk.py system OUT.ppk STDLIB_DIR MODULE [MODULE ...]
+        the pure-Python standard-library modules named, with everything they
+        import (found by modulefinder), taken from STDLIB_DIR (lib/python2.7);
+        the `encodings` package is always added, as the interpreter needs it.
+    python2.7 make_ppk.py game OUT.ppk GAME_DIR
+        every .py file below GAME_DIR, with its path kept.
+
+Each module is stored as source and as byte code (.pyc), so zipimport loads the
+byte code and tracebacks can still show source lines. Entries carry a fixed
+date so that the archive is the same byte for byte from one build to the next.
+"""
+import imp
+import marshal
+import modulefinder
+import os
+import struct
+import sys
+import time
+import zipfile
+
+FIXED_DATE = (2020, 1, 1, 0, 0, 0)
+# The .pyc header's mtime: zipimport compares it with the date of the .py entry,
+# read as local time.
+FIXED_MTIME = int(time.mktime(FIXED_DATE + (0, 0, -1)))
+
+
+def pyc_bytes(source, name):
+    code = compile(source, name, 'exec')
+    return imp.get_magic() + struct.pack('<I', FIXED_MTIME) + marshal.dumps(code)
+
+
+def add_module(zf, arcname, source, display_name):
+    if not source.endswith('\n'):
+        source += '\n'
+    info = zipfile.ZipInfo(arcname, FIXED_DATE)
+    info.compress_type = zipfile.ZIP_DEFLATED
+    info.external_attr = 0o644 << 16
+    zf.writestr(info, source)
+    info = zipfile.ZipInfo(arcname + 'c', FIXED_DATE)
+    info.compress_type = zipfile.ZIP_DEFLATED
+    info.external_attr = 0o644 << 16
+    zf.writestr(info, pyc_bytes(source, display_name))
+
+
+def stdlib_files(stdlib, modules):
+    stdlib = os.path.realpath(stdlib)
+    finder = modulefinder.ModuleFinder(path=[stdlib])
+    for m in modules:
+        finder.import_hook(m)
+    files = set()
+    for name, mod in finder.modules.items():
+        f = mod.__file__
+        if not f or not f.endswith('.py'):
+            continue
+        f = os.path.realpath(f)
+        if not f.startswith(stdlib + os.sep):
+            continue
+        rel = os.path.relpath(f, stdlib)
+        if rel.startswith(('site-packages', 'lib-dynload', 'test' + os.sep)):
+            continue
+        files.add(rel)
+    enc = os.path.join(stdlib, 'encodings')
+    for fn in os.listdir(enc):
+        if fn.endswith('.py'):
+            files.add(os.path.join('encodings', fn))
+    return stdlib, sorted(files)
+
+
+def game_files(root):
+    root = os.path.realpath(root)
+    out = []
+    for d, dirs, fns in os.walk(root):
+        dirs.sort()
+        for fn in sorted(fns):
+            if fn.endswith('.py'):
+                out.append(os.path.relpath(os.path.join(d, fn), root))
+    return root, out
+
+
+def main(argv):
+    if len(argv) < 4 or argv[1] not in ('system', 'game'):
+        sys.stderr.write(__doc__)
+        return 2
+    kind, out = argv[1], argv[2]
+    if kind == 'system':
+        root, files = stdlib_files(argv[3], argv[4:])
+    else:
+        root, files = game_files(argv[3])
+    if os.path.dirname(out) and not os.path.isdir(os.path.dirname(out)):
+        os.makedirs(os.path.dirname(out))
+    tmp = out + '.tmp'
+    zf = zipfile.ZipFile(tmp, 'w', zipfile.ZIP_DEFLATED)
+    for rel in files:
+        with open(os.path.join(root, rel), 'rb') as fh:
+            source = fh.read()
+        add_module(zf, rel.replace(os.sep, '/'), source, rel)
+    zf.close()
+    os.rename(tmp, out)
+    sys.stdout.write('%s: %d modules\n' % (out, len(files)))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
