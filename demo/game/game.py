@@ -1,0 +1,5 @@
+"""The demo game's main module."""
+
+
+def __GameMain__():
+    print 'demo: started'

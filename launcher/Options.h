@@ -1,0 +1,42 @@
+// The command line of stage2d-run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace stage2d {
+namespace launcher {
+
+struct InputEvent {
+  long frame = 0;
+  enum Kind { Touch, Key, Accel, Pause, Resume } kind = Touch;
+  int touchKind = 0;  // Stage2dTouchKind
+  int id = 0;
+  float x = 0, y = 0, z = 0;
+  int keyCode = 0;
+};
+
+struct Options {
+  std::string assets;               // the app package's assets
+  std::string writable;             // the writable directory ("" = a fresh folder under out/)
+  int width = 960, height = 640;
+  long frames = -1;                 // -1: until the window closes (or for ever, headless)
+  double fixedDt = 0;               // 0: real time
+  std::string screenshot;
+  int screenshotEvery = 0;
+  std::string screenshotDir;
+  std::string inputFile;
+  std::string logFile;
+  bool window = false;
+  bool jvm = false;
+  bool help = false;
+};
+
+// Parses argv; false with *error set for a bad command line.
+bool parseOptions(int argc, char** argv, const std::string& defaultAssets, Options* out, std::string* error);
+// Reads an input script; false with *error naming the line that does not parse.
+bool readInputFile(const std::string& path, std::vector<InputEvent>* events, std::string* error);
+const char* usageText();
+
+}  // namespace launcher
+}  // namespace stage2d

@@ -1,0 +1,184 @@
+// stage2d-run: the desktop launcher. It plays the part of the device's Java side:
+// makes the GL surface, calls libgame.so's entry points in the order the Java side
+// calls them, and drives frames, touches and keys (see --help).
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/SGGLSurface.h"
+#include "host/Entries.h"
+#include "launcher/Options.h"
+
+using namespace stage2d;
+using namespace stage2d::launcher;
+
+namespace {
+
+bool isDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool makeDirs(const std::string& path) {
+  std::string part;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      if (!part.empty() && !isDirectory(part) && mkdir(part.c_str(), 0775) != 0) return false;
+    }
+    if (i < path.size()) part += path[i];
+  }
+  return true;
+}
+
+std::string freshWritableDir() {
+  char stamp[64];
+  time_t now = time(nullptr);
+  strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", localtime(&now));
+  return std::string("out/writable-") + stamp + "-" + std::to_string(getpid());
+}
+
+// Starts a JVM with the project's Java classes and hands it to the library, as the
+// device's runtime does when it loads the library.
+bool startJvm() {
+  void* lib = dlopen(STAGE2D_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+  if (!lib) {
+    fprintf(stderr, "stage2d-run: cannot load the JVM (%s): %s\n", STAGE2D_JVM_LIBRARY, dlerror());
+    return false;
+  }
+  using CreateVm = jint (*)(JavaVM**, void**, void*);
+  auto create = reinterpret_cast<CreateVm>(dlsym(lib, "JNI_CreateJavaVM"));
+  if (!create) return false;
+  std::string classPath = std::string("-Djava.class.path=") + STAGE2D_JAVA_CLASSES;
+  JavaVMOption options[2];
+  options[0].optionString = &classPath[0];
+  options[1].optionString = const_cast<char*>("-Xrs");  // leave the process' signals to the game
+  JavaVMInitArgs args;
+  args.version = JNI_VERSION_1_6;
+  args.nOptions = 2;
+  args.options = options;
+  args.ignoreUnrecognized = JNI_FALSE;
+  JavaVM* vm = nullptr;
+  JNIEnv* env = nullptr;
+  if (create(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+    fprintf(stderr, "stage2d-run: the JVM did not start\n");
+    return false;
+  }
+  JNI_OnLoad(vm, nullptr);
+  return true;
+}
+
+void deliver(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Touch: stage2d_touch(e.touchKind, e.id, e.x, e.y); break;
+    case InputEvent::Key: stage2d_key_down(e.keyCode); break;
+    case InputEvent::Accel: stage2d_accelerometer(e.x, e.y, e.z, Clock::seconds()); break;
+    case InputEvent::Pause: stage2d_pause(); break;
+    case InputEvent::Resume: stage2d_resume(); break;
+  }
+}
+
+std::string frameFile(const std::string& dir, long frame) {
+  char name[32];
+  snprintf(name, sizeof name, "/frame_%05ld.png", frame);
+  return dir + name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  std::string error;
+  if (!parseOptions(argc, argv, STAGE2D_DEFAULT_ASSETS, &opt, &error)) {
+    fprintf(stderr, "stage2d-run: %s\n%s", error.c_str(), usageText());
+    return 2;
+  }
+  if (opt.help) {
+    fputs(usageText(), stdout);
+    return 0;
+  }
+  if (!isDirectory(opt.assets)) {
+    fprintf(stderr, "stage2d-run: the assets folder %s does not exist (give one with --assets DIR)\n",
+            opt.assets.c_str());
+    return 2;
+  }
+  std::vector<InputEvent> events;
+  if (!opt.inputFile.empty() && !readInputFile(opt.inputFile, &events, &error)) {
+    fprintf(stderr, "stage2d-run: %s\n", error.c_str());
+    return 2;
+  }
+  if (opt.writable.empty()) opt.writable = freshWritableDir();
+  if (!makeDirs(opt.writable)) {
+    fprintf(stderr, "stage2d-run: cannot create the writable folder %s\n", opt.writable.c_str());
+    return 2;
+  }
+  if (opt.screenshotEvery > 0 && !makeDirs(opt.screenshotDir)) {
+    fprintf(stderr, "stage2d-run: cannot create the screenshot folder %s\n", opt.screenshotDir.c_str());
+    return 2;
+  }
+  if (!opt.logFile.empty() && !log::openFile(opt.logFile)) {
+    fprintf(stderr, "stage2d-run: cannot write the log file %s\n", opt.logFile.c_str());
+    return 2;
+  }
+
+  std::unique_ptr<SGGLSurface> surface =
+      opt.window ? SGGLSurface::createWindow(opt.width, opt.height, "stage2d", &error)
+                 : SGGLSurface::createHeadless(opt.width, opt.height, &error);
+  if (!surface) {
+    fprintf(stderr, "stage2d-run: no GL surface: %s\n", error.c_str());
+    return 1;
+  }
+  bool closed = false;
+  surface->setEventHandler([&closed](const SGSurfaceEvent& e) {
+    switch (e.kind) {
+      case SGSurfaceEvent::TouchDown: stage2d_touch(STAGE2D_TOUCH_DOWN, e.id, e.x, e.y); break;
+      case SGSurfaceEvent::TouchMove: stage2d_touch(STAGE2D_TOUCH_MOVE, e.id, e.x, e.y); break;
+      case SGSurfaceEvent::TouchUp: stage2d_touch(STAGE2D_TOUCH_UP, e.id, e.x, e.y); break;
+      case SGSurfaceEvent::KeyBack: stage2d_key_down(STAGE2D_KEY_BACK); break;
+      case SGSurfaceEvent::KeyMenu: stage2d_key_down(STAGE2D_KEY_MENU); break;
+      case SGSurfaceEvent::Close: closed = true; break;
+    }
+  });
+
+  if (opt.fixedDt > 0) Clock::setManual(true);
+  if (opt.jvm && !startJvm()) return 1;
+
+  std::string writable = opt.writable;
+  if (writable.back() != '/') writable += '/';
+  stage2d_set_paths(opt.assets.c_str(), writable.c_str());
+  stage2d_native_init(opt.width, opt.height);
+
+  const auto interval = std::chrono::duration<double>(1.0 / 60.0);
+  auto next = std::chrono::steady_clock::now();
+  size_t nextEvent = 0;
+  long frame = 0;
+  for (; opt.frames < 0 || frame < opt.frames; ++frame) {
+    while (nextEvent < events.size() && events[nextEvent].frame <= frame) deliver(events[nextEvent++]);
+    if (opt.fixedDt > 0) {
+      Clock::advance(opt.fixedDt);
+    } else {
+      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
+      std::this_thread::sleep_until(next);
+    }
+    stage2d_render();
+    surface->swapBuffers();
+    if (opt.screenshotEvery > 0 && (frame + 1) % opt.screenshotEvery == 0)
+      surface->savePNG(frameFile(opt.screenshotDir, frame + 1));
+    surface->pollEvents();
+    if (closed) break;
+  }
+  if (!opt.screenshot.empty() && !surface->savePNG(opt.screenshot)) return 1;
+  log::print(log::kEngineTag, "stage2d-run: %ld frames", frame);
+  // Leave as the process leaves on the device: a normal exit, so the library's
+  // clean-up (the script host's finalisation among it) runs.
+  return 0;
+}

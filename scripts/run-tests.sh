@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The tests: set up, build and run the whole suite through CTest, then the native
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then each
+# fuzz target briefly. Exits non-zero on any failure.
+#   FAST=1 scripts/run-tests.sh    only the first, plain run
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+setup_and_build "$BUILD_DIR" --
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+
+if [ "${FAST:-0}" != "1" ]; then
+  echo "==== native tests under ASan and UBSan"
+  setup_and_build "$ROOT/build-asan" -DSTAGE2D_SANITIZE=ON -DSTAGE2D_BUILD_BENCH=OFF --
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS" -L native -LE 'jvm|python'
+
+  echo "==== fuzz targets, briefly"
+  setup_and_build "$ROOT/build-fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DSTAGE2D_FUZZ=ON -DSTAGE2D_BUILD_TESTS=OFF -DSTAGE2D_BUILD_BENCH=OFF -- fuzz_all
+  ctest --test-dir "$ROOT/build-fuzz" --output-on-failure -j "$JOBS" -L fuzz --no-tests=ignore
+fi

@@ -1,0 +1,139 @@
+// stage2d-pytest: runs one Python test file inside the embedded interpreter.
+//
+//   stage2d-pytest TEST.py [--path DIR]... [--size WxH] [--fixed-dt SECONDS]
+//
+// The interpreter starts the way the game's host starts it (built-in modules, no
+// site, the system archive first on sys.path), then the test's folder and each
+// --path. The test file is loaded as a module and its unittest cases are run;
+// the exit code is 0 only when all of them pass. Tests drive the game from top
+// level with the built-in module `stage2d_test`:
+//   step(n=1)        run n frames with the fixed time step (default 1/60 s)
+//   log_lines()      [(tag, text), ...] of every log message since the last clear
+//   clear_log()
+//   fixed_dt()       the time step in seconds
+//   timestamp_ms()   the engine clock's wall-clock milliseconds (moves only with frames)
+#include <Python.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
+#include "host/PythonRuntime.h"
+#include "tests/harness/TestFrames.h"
+
+namespace {
+
+std::mutex g_logMutex;
+std::vector<std::pair<std::string, std::string>> g_log;
+double g_fixedDt = 1.0 / 60.0;
+
+PyObject* step_Callable(PyObject*, PyObject* args) {
+  int n = 1;
+  if (!PyArg_ParseTuple(args, "|i", &n)) return nullptr;
+  for (int i = 0; i < n; ++i) stage2d::testing::stepFrame(g_fixedDt);
+  Py_RETURN_NONE;
+}
+
+PyObject* logLines_Callable(PyObject*, PyObject*) {
+  std::lock_guard<std::mutex> lock(g_logMutex);
+  PyObject* list = PyList_New(0);
+  for (auto& line : g_log) {
+    PyObject* item = Py_BuildValue("(s#s#)", line.first.data(), (Py_ssize_t)line.first.size(), line.second.data(),
+                                   (Py_ssize_t)line.second.size());
+    PyList_Append(list, item);
+    Py_DECREF(item);
+  }
+  return list;
+}
+
+PyObject* clearLog_Callable(PyObject*, PyObject*) {
+  std::lock_guard<std::mutex> lock(g_logMutex);
+  g_log.clear();
+  Py_RETURN_NONE;
+}
+
+PyObject* fixedDt_Callable(PyObject*, PyObject*) { return PyFloat_FromDouble(g_fixedDt); }
+
+PyObject* timestampMs_Callable(PyObject*, PyObject*) {
+  return PyLong_FromLongLong(stage2d::Clock::timestampMs());
+}
+
+PyMethodDef kTestMethods[] = {
+    {"step", step_Callable, METH_VARARGS, "step(n=1): run n frames with the fixed time step"},
+    {"log_lines", logLines_Callable, METH_NOARGS, "log_lines(): [(tag, text), ...] since the last clear"},
+    {"clear_log", clearLog_Callable, METH_NOARGS, "clear_log(): forget the captured log lines"},
+    {"fixed_dt", fixedDt_Callable, METH_NOARGS, "fixed_dt(): the frame time step in seconds"},
+    {"timestamp_ms", timestampMs_Callable, METH_NOARGS, "timestamp_ms(): the engine clock's wall-clock milliseconds"},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+void initTestModule() { Py_InitModule3("stage2d_test", kTestMethods, "Frame stepping and log capture for tests"); }
+
+int usage() {
+  fprintf(stderr, "usage: stage2d-pytest TEST.py [--path DIR]... [--size WxH] [--fixed-dt SECONDS]\n");
+  return 2;
+}
+
+std::string dirOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  std::string testFile = argv[1];
+  std::vector<std::string> extraPaths;
+  int width = 960, height = 640;
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--path" && i + 1 < argc) extraPaths.push_back(argv[++i]);
+    else if (a == "--size" && i + 1 < argc && sscanf(argv[++i], "%dx%d", &width, &height) == 2) {}
+    else if (a == "--fixed-dt" && i + 1 < argc) g_fixedDt = atof(argv[++i]);
+    else return usage();
+  }
+
+  stage2d::log::addSink([](stage2d::LogLevel, const std::string& tag, const std::string& text) {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_log.emplace_back(tag, text);
+  });
+  stage2d::Clock::setManual(true);
+  if (!stage2d::testing::startFrames(width, height)) return 3;
+
+  PyImport_AppendInittab(const_cast<char*>("stage2d_test"), initTestModule);
+  std::vector<std::string> sysPath = {STAGE2D_TEST_SYSTEM_PPK, dirOf(testFile)};
+  sysPath.insert(sysPath.end(), extraPaths.begin(), extraPaths.end());
+  if (!stage2d::testing::startScripts(sysPath)) return 3;
+
+  PyObject* main = PyImport_AddModule("__main__");
+  PyObject* globals = PyModule_GetDict(main);
+  PyObject* file = PyString_FromString(testFile.c_str());
+  PyDict_SetItemString(globals, "_test_file", file);
+  Py_DECREF(file);
+  const char* runner =
+      "import imp, unittest, sys\n"
+      "_m = imp.load_source('test_under_run', _test_file)\n"
+      "_suite = unittest.defaultTestLoader.loadTestsFromModule(_m)\n"
+      "_r = unittest.TextTestRunner(stream=sys.__stderr__, verbosity=2).run(_suite)\n"
+      "_ok = _r.wasSuccessful() and _r.testsRun > 0\n";
+  PyObject* res = PyRun_String(runner, Py_file_input, globals, globals);
+  int code = 1;
+  if (!res) {
+    PyErr_Print();
+  } else {
+    Py_DECREF(res);
+    PyObject* ok = PyDict_GetItemString(globals, "_ok");
+    code = (ok && PyObject_IsTrue(ok)) ? 0 : 1;
+  }
+  fflush(stderr);
+  stage2d::testing::stopScripts();
+  stage2d::testing::stopFrames();
+  return code;
+}

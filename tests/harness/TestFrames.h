@@ -1,0 +1,19 @@
+// What the Python test runner does to drive the game: a headless surface, the
+// scripts' start and stop, and one frame with a fixed time step. Kept apart from
+// the runner so that the way frames are driven grows with the engine.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace stage2d {
+namespace testing {
+
+bool startFrames(int width, int height);              // headless GL surface, engine set up
+bool startScripts(const std::vector<std::string>& sysPath);
+void stepFrame(double dt);                             // advance the clock by dt, run one frame
+void stopScripts();
+void stopFrames();
+
+}  // namespace testing
+}  // namespace stage2d
