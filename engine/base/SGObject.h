@@ -7,6 +7,7 @@
 // a class supports it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,7 @@ class SGObject {
 
   virtual bool isEqual(const SGObject* other) const { return this == other; }
   virtual SGObject* copy() const { return nullptr; }  // a new object with one reference, or null
+  virtual void update(float dt) {}                   // the scheduler's per-frame call (scheduleUpdateForTarget)
 
   uint32_t objectId() const { return m_id; }      // unique per object for the process' life
 
