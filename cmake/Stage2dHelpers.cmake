@@ -15,7 +15,9 @@ endfunction()
 
 # stage2d_gtest(NAME SOURCES... [DEPS targets...] [LABELS labels...] [ENV VAR=value...])
 # A GoogleTest executable registered with CTest; every test gets the label
-# "native" plus the given ones, and runs in its own build folder.
+# "native" plus the given ones. Tests that draw with GL carry the label "picture"
+# (the sanitizer run checks them without leak detection: the GL driver's own
+# allocations outlive the process' end).
 function(stage2d_gtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -25,8 +27,11 @@ function(stage2d_gtest name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  # The label list goes through gtest_discover_tests' key-value list: escape its separators.
+  set(_labels native ${ARG_LABELS})
+  string(REPLACE ";" "\\;" _labels "${_labels}")
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "native;${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+    PROPERTIES LABELS "${_labels}" TIMEOUT ${ARG_TIMEOUT}
                ENVIRONMENT "STAGE2D_SOURCE_DIR=${PROJECT_SOURCE_DIR};STAGE2D_BINARY_DIR=${PROJECT_BINARY_DIR};${ARG_ENV}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

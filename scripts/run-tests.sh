@@ -11,8 +11,12 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
 if [ "${FAST:-0}" != "1" ]; then
   echo "==== native tests under ASan and UBSan"
   setup_and_build "$ROOT/build-asan" -DSTAGE2D_SANITIZE=ON -DSTAGE2D_BUILD_BENCH=OFF --
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS" -L native -LE 'jvm|python'
+  export UBSAN_OPTIONS=print_stacktrace=1
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS" -L native -LE 'jvm|python|picture|launcher'
+  # GL drivers keep allocations past the process' end: these run without leak checks.
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+    ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS" -L 'picture|launcher' -LE 'jvm|python' --no-tests=ignore
 
   echo "==== fuzz targets, briefly"
   setup_and_build "$ROOT/build-fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

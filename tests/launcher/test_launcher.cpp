@@ -1,60 +1,18 @@
-// The desktop launcher and the JVM harness, run as separate processes the way
-// tools and CI run them.
+// The desktop launcher, run as a separate process the way tools and CI run it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/platform/SGGLSurface.h"
 #include "launcher/Options.h"
+#include "tests/launcher/ProcessRun.h"
+
+using namespace stage2d_test;
 
 namespace {
-
-struct RunResult {
-  int code;
-  std::string output;  // stdout and stderr together
-};
-
-RunResult run(const std::string& command) {
-  RunResult r{-1, ""};
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string tempDir() {
-  char tmpl[] = "/tmp/stage2d-launcher-XXXXXX";
-  return mkdtemp(tmpl);
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-struct Pixel {
-  int r, g, b;
-};
-
-Pixel pixelAt(const std::vector<uint8_t>& rgba, int width, int x, int y) {
-  const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
-  return {p[0], p[1], p[2]};
-}
-
 const std::string kRun = STAGE2D_RUN;
-
 }  // namespace
 
 TEST(Launcher, HelpListsEveryFlag) {
@@ -130,19 +88,4 @@ TEST(Launcher, HeadlessRunWritesScreenshotsAndLog) {
   EXPECT_NE(log.find("surface 300x200"), std::string::npos) << log;
   EXPECT_NE(log.find("stage2d-run: 6 frames"), std::string::npos) << log;
   EXPECT_EQ(access((dir + "/w").c_str(), F_OK), 0);
-}
-
-TEST(JvmHarness, LoadsTheLibraryAndDrivesFrames) {
-  const std::string dir = tempDir();
-  RunResult r = run(std::string(STAGE2D_JAVA) + " -Xrs -cp " + STAGE2D_JAVA_CLASSES + ":" + STAGE2D_HARNESS_CLASSES +
-              " JvmHarness " + STAGE2D_LIBGAME + " " + STAGE2D_ASSETS + " " + dir + "/ 4 " + dir + "/jvm.png");
-  ASSERT_EQ(r.code, 0) << r.output;
-  EXPECT_NE(r.output.find("JvmHarness: 4 frames"), std::string::npos);
-  // The second initialisation changed nothing: one start, at the first size.
-  EXPECT_NE(r.output.find("surface 320x240"), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find("surface 640x480"), std::string::npos) << r.output;
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-  ASSERT_TRUE(stage2d::sgLoadPNG(dir + "/jvm.png", &w, &h, &rgba));
-  EXPECT_EQ(pixelAt(rgba, w, 160, 120).r, 255);
 }
