@@ -27,13 +27,17 @@ function(stage2d_gtest name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  # The label list goes through gtest_discover_tests' key-value list: escape its separators.
-  set(_labels native ${ARG_LABELS})
-  string(REPLACE ";" "\\;" _labels "${_labels}")
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${_labels}" TIMEOUT ${ARG_TIMEOUT}
-               ENVIRONMENT "STAGE2D_SOURCE_DIR=${PROJECT_SOURCE_DIR};STAGE2D_BINARY_DIR=${PROJECT_BINARY_DIR};${ARG_ENV}"
+    TEST_LIST ${name}_TESTS
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
+  # Labels and the environment are lists, which the discovery's key-value
+  # properties cannot carry: a file that CTest reads after the discovered tests sets them.
+  set(_labels native ${ARG_LABELS})
+  set(_env STAGE2D_SOURCE_DIR=${PROJECT_SOURCE_DIR} STAGE2D_BINARY_DIR=${PROJECT_BINARY_DIR} ${ARG_ENV})
+  set(_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${_file} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${_labels}\" ENVIRONMENT \"${_env}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_file})
 endfunction()
 
 # stage2d_fuzzer(NAME SOURCES... [DEPS targets...])
