@@ -13,7 +13,7 @@ if [ "${FAST:-0}" != "1" ]; then
   setup_and_build "$ROOT/build-asan" -DSTAGE2D_SANITIZE=ON -DSTAGE2D_BUILD_BENCH=OFF --
   export UBSAN_OPTIONS=print_stacktrace=1
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS" -L native -LE 'jvm|python|picture|launcher'
+    ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS" -L native -LE 'jvm|python|picture|launcher' --no-tests=ignore
   # GL drivers keep allocations past the process' end: these run without leak checks.
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
     ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS" -L 'picture|launcher' -LE 'jvm|python' --no-tests=ignore
