@@ -1,82 +1,74 @@
-// The application behind the entry points. Until the script host drives the game,
-// it shows a fixed test scene: a dark background with an orange block in the
-// middle third, so that the whole path (entries, frames, read-back) can be checked.
+// The application behind the entry points: the engine's director, view and
+// dispatchers, driven the way the device's Java side drives them.
 #include "host/App.h"
-
-#include <GLES2/gl2.h>
 
 #include <string>
 
+#include "engine/input/SGAccelerometer.h"
+#include "engine/input/SGKeypadDispatcher.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/SGFileUtils.h"
+#include "engine/scene/SGDirector.h"
+#include "engine/scene/SGGLView.h"
+#include "host/AppDelegate.h"
+#include "host/Entries.h"
+#include "sdk/QZMobileSDK.h"
 
 namespace stage2d {
 namespace host {
-namespace {
-
-struct AppState {
-  bool started = false;
-  bool paused = false;
-  int width = 0, height = 0;
-  long frames = 0;
-  std::string assets, writable;
-};
-
-AppState& app() {
-  static AppState s;
-  return s;
-}
-
-void drawTestScene(int w, int h) {
-  glViewport(0, 0, w, h);
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(30 / 255.f, 40 / 255.f, 60 / 255.f, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(w / 3, h / 3, w / 3, h / 3);
-  glClearColor(1.f, 140 / 255.f, 0.f, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
-}
-
-}  // namespace
 
 void appSetPaths(const char* assetsDir, const char* writableDir) {
-  app().assets = assetsDir ? assetsDir : "";
-  app().writable = writableDir ? writableDir : "";
+  SGFileUtils* files = SGFileUtils::getInstance();
+  if (assetsDir && *assetsDir) files->setAssetsRoot(assetsDir);
+  if (writableDir && *writableDir) files->setWritablePath(writableDir);
 }
 
+// The renderer's native initialisation: a process that already has a view (the
+// surface was made again) changes nothing.
 void appInit(int width, int height) {
-  AppState& s = app();
-  if (s.started) return;  // a second surface for a running process changes nothing
-  s.started = true;
-  s.width = width;
-  s.height = height;
-  log::print(log::kEngineTag, "surface %dx%d, GL renderer %s", width, height,
-             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  SGDirector* director = SGDirector::getInstance();
+  if (director->getOpenGLView()) return;
+  SGGLView::getInstance()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+  log::print(log::kEngineTag, "surface %dx%d", width, height);
+  sdk::setRenderingThread();
+  AppDelegate* delegate = new AppDelegate;  // the one delegate; it lives as long as the process
+  delegate->run();
 }
 
 void appFrame() {
-  AppState& s = app();
-  if (!s.started || s.paused) return;
-  drawTestScene(s.width, s.height);
-  ++s.frames;
+  sdk::deliverPendingResults();
+  SGDirector::getInstance()->mainLoop();
 }
 
 void appTouch(int kind, int id, float x, float y) {
-  log::print(log::kEngineTag, "touch %d id %d at %.1f,%.1f", kind, id, x, y);
+  SGGLView* view = SGGLView::getInstance();
+  switch (kind) {
+    case STAGE2D_TOUCH_DOWN: view->handleTouchesBegin(1, &id, &x, &y); break;
+    case STAGE2D_TOUCH_MOVE: view->handleTouchesMove(1, &id, &x, &y); break;
+    case STAGE2D_TOUCH_UP: view->handleTouchesEnd(1, &id, &x, &y); break;
+    case STAGE2D_TOUCH_CANCEL: view->handleTouchesCancel(1, &id, &x, &y); break;
+    default: break;
+  }
 }
 
 bool appKey(int keyCode) {
-  log::print(log::kEngineTag, "key %d", keyCode);
+  SGKeypadDispatcher* keypad = SGDirector::getInstance()->getKeypadDispatcher();
+  if (keyCode == STAGE2D_KEY_BACK) return keypad->dispatchKeypadMSG(kTypeBackClicked);
+  if (keyCode == STAGE2D_KEY_MENU) return keypad->dispatchKeypadMSG(kTypeMenuClicked);
   return false;
 }
 
-void appAccelerometer(float x, float y, float z, double) {
-  log::print(log::kEngineTag, "acceleration %.3f %.3f %.3f", x, y, z);
+void appAccelerometer(float x, float y, float z, double timestamp) {
+  SGDirector::getInstance()->getAccelerometer()->update(x, y, z, timestamp);
 }
 
-void appPause() { app().paused = true; }
-void appResume() { app().paused = false; }
+void appPause() {
+  if (SGApplication* app = SGApplication::sharedApplication()) app->applicationDidEnterBackground();
+}
+
+void appResume() {
+  if (SGApplication* app = SGApplication::sharedApplication()) app->applicationWillEnterForeground();
+}
 
 }  // namespace host
 }  // namespace stage2d

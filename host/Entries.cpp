@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Clock.h"
 #include "engine/platform/SGGLSurface.h"
 #include "host/App.h"
 
@@ -89,6 +90,11 @@ JNIEXPORT jboolean JNICALL Java_org_stage2d_lib_Stage2dTestSurface_nativeCreate(
 
 JNIEXPORT jboolean JNICALL Java_org_stage2d_lib_Stage2dTestSurface_nativeSavePNG(JNIEnv* env, jclass, jstring path) {
   return testSurface() && testSurface()->savePNG(toString(env, path)) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_org_stage2d_lib_Stage2dTestSurface_nativeAdvanceClock(JNIEnv*, jclass, jdouble seconds) {
+  stage2d::Clock::setManual(true);
+  stage2d::Clock::advance(seconds);
 }
 
 JNIEXPORT void JNICALL Java_org_stage2d_lib_Stage2dAccelerometer_onSensorChanged(JNIEnv*, jclass, jfloat x, jfloat y,

@@ -50,6 +50,9 @@ JNIEXPORT jboolean JNICALL Java_org_stage2d_lib_Stage2dTestSurface_nativeCreate(
                                                                                 jint h);
 JNIEXPORT jboolean JNICALL Java_org_stage2d_lib_Stage2dTestSurface_nativeSavePNG(JNIEnv* env, jclass cls,
                                                                                  jstring path);
+// Test stand-in: moves the engine's clock by a fixed step (it stops following real time).
+JNIEXPORT void JNICALL Java_org_stage2d_lib_Stage2dTestSurface_nativeAdvanceClock(JNIEnv* env, jclass cls,
+                                                                                  jdouble seconds);
 JNIEXPORT void JNICALL Java_org_stage2d_lib_Stage2dAccelerometer_onSensorChanged(JNIEnv* env, jclass cls,
                                                                                  jfloat x, jfloat y, jfloat z,
                                                                                  jlong timestamp);

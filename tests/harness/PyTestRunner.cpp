@@ -2,9 +2,11 @@
 //
 //   stage2d-pytest TEST.py [--path DIR]... [--size WxH] [--fixed-dt SECONDS]
 //
-// The interpreter starts the way the game's host starts it (built-in modules, no
-// site, the system archive first on sys.path), then the test's folder and each
-// --path. The test file is loaded as a module and its unittest cases are run;
+// The game starts as on the device (surface, native initialisation, logo scene),
+// then the script host starts as the logo scene's end starts it (archives copied
+// to a fresh writable folder, interpreter, every module registered, sys.path of
+// system archive, writable folder, game archive), and the test's folder and each
+// --path are added to sys.path. The test file is loaded as a module and its unittest cases are run;
 // the exit code is 0 only when all of them pass. Tests drive the game from top
 // level with the built-in module `stage2d_test`:
 //   step(n=1)        run n frames with the fixed time step (default 1/60 s)
@@ -12,6 +14,8 @@
 //   clear_log()
 //   fixed_dt()       the time step in seconds
 //   timestamp_ms()   the engine clock's wall-clock milliseconds (moves only with frames)
+//   load_module(name)           the host's load(name), as it loads the game
+//   report_without_value(type)  an error without a value, reported by the host
 #include <Python.h>
 
 #include <cstdio>
@@ -24,7 +28,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
-#include "host/PythonRuntime.h"
+#include "host/PythonImport.h"
 #include "tests/harness/TestFrames.h"
 
 namespace {
@@ -64,12 +68,29 @@ PyObject* timestampMs_Callable(PyObject*, PyObject*) {
   return PyLong_FromLongLong(stage2d::Clock::timestampMs());
 }
 
+PyObject* loadModule_Callable(PyObject*, PyObject* args) {
+  const char* name = nullptr;
+  if (!PyArg_ParseTuple(args, "s", &name)) return nullptr;
+  return PyBool_FromLong(stage2d::host::CPythonImport::GetInstance()->load(name));
+}
+
+PyObject* reportWithoutValue_Callable(PyObject*, PyObject* args) {
+  PyObject* type = nullptr;
+  if (!PyArg_ParseTuple(args, "O", &type)) return nullptr;
+  PyErr_SetNone(type);
+  stage2d::host::CPythonImport::ReportPythonError();
+  return PyBool_FromLong(PyErr_Occurred() == nullptr);
+}
+
 PyMethodDef kTestMethods[] = {
     {"step", step_Callable, METH_VARARGS, "step(n=1): run n frames with the fixed time step"},
     {"log_lines", logLines_Callable, METH_NOARGS, "log_lines(): [(tag, text), ...] since the last clear"},
     {"clear_log", clearLog_Callable, METH_NOARGS, "clear_log(): forget the captured log lines"},
     {"fixed_dt", fixedDt_Callable, METH_NOARGS, "fixed_dt(): the frame time step in seconds"},
     {"timestamp_ms", timestampMs_Callable, METH_NOARGS, "timestamp_ms(): the engine clock's wall-clock milliseconds"},
+    {"load_module", loadModule_Callable, METH_VARARGS, "load_module(name): the host's load(name), as for the game"},
+    {"report_without_value", reportWithoutValue_Callable, METH_VARARGS,
+     "report_without_value(type): raise `type` without a value in C and report it; True when cleared"},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -100,7 +121,7 @@ int main(int argc, char** argv) {
     else return usage();
   }
 
-  stage2d::log::addSink([](stage2d::LogLevel, const std::string& tag, const std::string& text) {
+  int sink = stage2d::log::addSink([](stage2d::LogLevel, const std::string& tag, const std::string& text) {
     std::lock_guard<std::mutex> lock(g_logMutex);
     g_log.emplace_back(tag, text);
   });
@@ -108,7 +129,7 @@ int main(int argc, char** argv) {
   if (!stage2d::testing::startFrames(width, height)) return 3;
 
   PyImport_AppendInittab(const_cast<char*>("stage2d_test"), initTestModule);
-  std::vector<std::string> sysPath = {STAGE2D_TEST_SYSTEM_PPK, dirOf(testFile)};
+  std::vector<std::string> sysPath = {dirOf(testFile)};
   sysPath.insert(sysPath.end(), extraPaths.begin(), extraPaths.end());
   if (!stage2d::testing::startScripts(sysPath)) return 3;
 
@@ -135,5 +156,7 @@ int main(int argc, char** argv) {
   fflush(stderr);
   stage2d::testing::stopScripts();
   stage2d::testing::stopFrames();
+  // The host logs while the process ends, after this file's statics are gone.
+  stage2d::log::removeSink(sink);
   return code;
 }

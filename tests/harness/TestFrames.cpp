@@ -1,10 +1,14 @@
 #include "tests/harness/TestFrames.h"
 
+#include <Python.h>
+#include <stdlib.h>
+
 #include <memory>
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/SGGLSurface.h"
-#include "host/PythonRuntime.h"
+#include "host/Entries.h"
+#include "host/PythonImport.h"
 
 namespace stage2d {
 namespace testing {
@@ -15,19 +19,38 @@ std::unique_ptr<SGGLSurface> g_surface;
 bool startFrames(int width, int height) {
   std::string error;
   g_surface = SGGLSurface::createHeadless(width, height, &error);
-  return g_surface != nullptr;
+  if (!g_surface) return false;
+  char writable[] = "/tmp/stage2d-pytest-XXXXXX";
+  if (!mkdtemp(writable)) return false;
+  std::string dir = std::string(writable) + "/";
+  stage2d_set_paths(STAGE2D_TEST_ASSETS, dir.c_str());
+  stage2d_native_init(width, height);  // the director, the view and the logo scene, as on the device
+  return true;
 }
 
-bool startScripts(const std::vector<std::string>& sysPath) { return host::startInterpreter(sysPath); }
+// The host starts the way the logo scene's end starts it; the game module is
+// not loaded: the test is the game.
+bool startScripts(const std::vector<std::string>& extraPaths) {
+  host::CPythonImport::GetInstance();
+  if (!Py_IsInitialized()) return false;
+  PyObject* path = PySys_GetObject(const_cast<char*>("path"));  // borrowed
+  for (const std::string& p : extraPaths) {
+    PyObject* item = PyString_FromString(p.c_str());
+    PyList_Append(path, item);
+    Py_DECREF(item);
+  }
+  return true;
+}
 
 void stepFrame(double dt) {
   Clock::advance(dt);
+  stage2d_render();
   if (g_surface) g_surface->swapBuffers();
 }
 
-void stopScripts() { host::stopInterpreter(); }
+void stopScripts() {}  // the host finalises the interpreter when the process ends
 
-void stopFrames() { g_surface.reset(); }
+void stopFrames() {}   // the surface lives until the process ends, as the host's clean-up may draw
 
 }  // namespace testing
 }  // namespace stage2d

@@ -10,7 +10,7 @@ namespace stage2d {
 namespace testing {
 
 bool startFrames(int width, int height);              // headless GL surface, engine set up
-bool startScripts(const std::vector<std::string>& sysPath);
+bool startScripts(const std::vector<std::string>& extraPaths);  // the host, then extra sys.path entries
 void stepFrame(double dt);                             // advance the clock by dt, run one frame
 void stopScripts();
 void stopFrames();

@@ -6,7 +6,8 @@ import org.stage2d.lib.Stage2dTestSurface;
  * Loads libgame.so the way the app does and calls its native entries:
  *   java -cp CLASSES:. JvmHarness LIBGAME ASSETS WRITABLE FRAMES OUT.png
  * A surface is made, the renderer is initialised twice (the second time changes
- * nothing), FRAMES frames are rendered, and the last one is saved.
+ * nothing), FRAMES frames are rendered with a fixed 1/60 s step, and the last one
+ * is saved.
  */
 public class JvmHarness {
     public static void main(String[] args) throws Exception {
@@ -24,6 +25,7 @@ public class JvmHarness {
                 renderer.nativeTouchesEnd(0, 12f, 22f);
                 renderer.nativeKeyDown(Stage2dRenderer.KEYCODE_BACK);
             }
+            Stage2dTestSurface.nativeAdvanceClock(1.0 / 60);
             renderer.nativeRender();
         }
         if (!Stage2dTestSurface.nativeSavePNG(args[4])) throw new RuntimeException("no PNG");

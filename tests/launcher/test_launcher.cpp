@@ -75,13 +75,14 @@ TEST(Launcher, HeadlessRunWritesScreenshotsAndLog) {
   ASSERT_TRUE(stage2d::sgLoadPNG(dir + "/last.png", &w, &h, &rgba));
   EXPECT_EQ(w, 300);
   EXPECT_EQ(h, 200);
-  // The test scene: a dark background and an orange block over the middle third.
+  // The logo scene: the partner logo's light centre over the blue background logo,
+  // which covers the whole surface at scale 2.
   Pixel centre = pixelAt(rgba, w, 150, 100), corner = pixelAt(rgba, w, 5, 5);
-  EXPECT_EQ(centre.r, 255);
-  EXPECT_EQ(centre.g, 140);
-  EXPECT_EQ(centre.b, 0);
-  EXPECT_EQ(corner.r, 30);
-  EXPECT_EQ(corner.b, 60);
+  EXPECT_GT(centre.r, 230);
+  EXPECT_GT(centre.g, 230);
+  EXPECT_GT(centre.b, 200);
+  EXPECT_LT(corner.r, 60);
+  EXPECT_GT(corner.b, 80);
   EXPECT_TRUE(stage2d::sgLoadPNG(dir + "/shots/frame_00003.png", &w, &h, &rgba));
   EXPECT_TRUE(stage2d::sgLoadPNG(dir + "/shots/frame_00006.png", &w, &h, &rgba));
   const std::string log = readFile(dir + "/run.log");

@@ -7,4 +7,6 @@ package org.stage2d.lib;
 public class Stage2dTestSurface {
     public static native boolean nativeCreate(int width, int height);
     public static native boolean nativeSavePNG(String path);
+    /** Moves the engine's clock by a fixed step: frames then have a fixed time step. */
+    public static native void nativeAdvanceClock(double seconds);
 }

@@ -1,0 +1,62 @@
+// The conventions every binding method follows, as helpers, so that each rule
+// lives in one place:
+//  - no-engine-object rule: a method of an object without a suitable engine
+//    object does nothing and returns None (engineObject<E>() gives null);
+//  - engine-call guard: a native exception from an engine call becomes a
+//    ValueError "Failed to cast internal object to type <class> *" (guard());
+//  - argument-failure rule: arguments that do not match the format make the
+//    method return its failure value with NO error left pending (argsFailed());
+//  - results: None, True/False, new value copies.
+#pragma once
+
+#include <Python.h>
+
+#include <exception>
+#include <string>
+
+namespace stage2d {
+namespace binding {
+
+// The argument-failure rule: the parse's TypeError is cleared, the failure value returned.
+inline PyObject* argsFailed(PyObject* failureValue = Py_None) {
+  PyErr_Clear();
+  Py_XINCREF(failureValue);
+  return failureValue;
+}
+inline int setterFailed() {  // a setter whose value does not convert: ignored, success
+  PyErr_Clear();
+  return 0;
+}
+
+inline PyObject* pyBool(bool value) { return PyBool_FromLong(value ? 1 : 0); }
+inline PyObject* pyNone() { Py_RETURN_NONE; }
+
+// Runs `call` (which returns a new reference, or null with an error set). A native
+// exception escaping it becomes the guard's ValueError naming `engineClass`
+// ("stage2d::SGNode" gives "Failed to cast internal object to type stage2d::SGNode *").
+template <class F>
+PyObject* guard(const char* engineClass, F&& call) {
+  try {
+    return call();
+  } catch (...) {
+    std::string message = std::string("Failed to cast internal object to type ") + engineClass + " *";
+    PyErr_SetString(PyExc_ValueError, message.c_str());
+    return nullptr;
+  }
+}
+
+// The same guard for setters: 0, or -1 with the ValueError set.
+template <class F>
+int guardSetter(const char* engineClass, F&& call) {
+  try {
+    call();
+    return 0;
+  } catch (...) {
+    std::string message = std::string("Failed to cast internal object to type ") + engineClass + " *";
+    PyErr_SetString(PyExc_ValueError, message.c_str());
+    return -1;
+  }
+}
+
+}  // namespace binding
+}  // namespace stage2d

@@ -1,0 +1,146 @@
+#include "binding/core/PySGObject.h"
+
+#include "binding/core/Conventions.h"
+#include "binding/core/Wrapper.h"
+
+namespace stage2d {
+namespace binding {
+namespace {
+
+constexpr const char* kObjectClass = "stage2d::SGObject";
+
+PyObject* retain_Callable(PyObject* self, PyObject*) {
+  auto* object = engineObject<stage2d::SGObject>(self);
+  if (!object) Py_RETURN_NONE;
+  return guard(kObjectClass, [&] {
+    object->retain();
+    return pyNone();
+  });
+}
+
+PyObject* release_Callable(PyObject* self, PyObject*) {
+  auto* object = engineObject<stage2d::SGObject>(self);
+  if (!object) Py_RETURN_NONE;
+  return guard(kObjectClass, [&] {
+    object->release();
+    return pyNone();
+  });
+}
+
+PyObject* autorelease_Callable(PyObject* self, PyObject*) {
+  auto* object = engineObject<stage2d::SGObject>(self);
+  if (!object) Py_RETURN_NONE;
+  return guard(kObjectClass, [&] { return CPySGObject::create<CPySGObject>(object->autorelease()); });
+}
+
+PyObject* copy_Callable(PyObject* self, PyObject*) {
+  auto* object = engineObject<stage2d::SGObject>(self);
+  if (!object) Py_RETURN_NONE;
+  return guard(kObjectClass, [&] { return CPySGObject::create<CPySGObject>(object->copy()); });
+}
+
+PyObject* retainCount_Callable(PyObject* self, PyObject*) {
+  auto* object = engineObject<stage2d::SGObject>(self);
+  if (!object) Py_RETURN_NONE;
+  return guard(kObjectClass, [&] { return Py_BuildValue("I", object->retainCount()); });
+}
+
+PyObject* isSingleReference_Callable(PyObject* self, PyObject*) {
+  auto* object = engineObject<stage2d::SGObject>(self);
+  if (!object) Py_RETURN_NONE;
+  return guard(kObjectClass, [&] { return pyBool(object->retainCount() == 1); });
+}
+
+PyObject* isEqual_Callable(PyObject* self, PyObject* args) {
+  PyObject* other = nullptr;
+  if (!PyArg_ParseTuple(args, "O", &other)) return argsFailed();
+  auto* object = engineObject<stage2d::SGObject>(self);
+  auto* otherObject = bridgeIn<stage2d::SGObject>(other);
+  if (!object || !otherObject) Py_RETURN_NONE;
+  return guard(kObjectClass, [&] { return pyBool(object->isEqual(otherObject)); });
+}
+
+PyObject* typeto_Callable(PyObject* self, PyObject* args) {
+  PyObject* cls = nullptr;
+  if (!PyArg_ParseTuple(args, "O", &cls)) return argsFailed();
+  // The view must be a binding type derived from SGObject; anything else gives None.
+  PyTypeObject* objectType = __CPyClassBase::GetType<CPySGObject>();
+  bool valid = PyType_Check(cls) && PyType_IsSubtype(reinterpret_cast<PyTypeObject*>(cls), objectType);
+  Py_DECREF(objectType);
+  if (!valid) Py_RETURN_NONE;
+  auto* record = reinterpret_cast<CPySGObjectRecord*>(self);
+  return create_object(reinterpret_cast<PyTypeObject*>(cls), record->m_pObject);
+}
+
+PyObject* update_Callable(PyObject*, PyObject* args) {
+  float dt = 0;
+  if (!PyArg_ParseTuple(args, "f", &dt)) return argsFailed();
+  Py_RETURN_NONE;
+}
+
+PyObject* getter_ptr(PyObject* self, void*) {
+  return PyLong_FromUnsignedLongLong(reinterpret_cast<CPyPointerRecord*>(self)->ptr);
+}
+int setter_ptr(PyObject* self, PyObject* value, void*) {
+  unsigned long long v = value ? PyLong_AsUnsignedLongLongMask(value) : 0;
+  if (PyErr_Occurred()) return setterFailed();
+  reinterpret_cast<CPyPointerRecord*>(self)->ptr = static_cast<uintptr_t>(v);
+  return 0;
+}
+PyObject* getter_size(PyObject* self, void*) {
+  return Py_BuildValue("I", reinterpret_cast<CPyPointerRecord*>(self)->size);
+}
+int setter_size(PyObject* self, PyObject* value, void*) {
+  unsigned long v = value ? PyInt_AsUnsignedLongMask(value) : 0;
+  if (PyErr_Occurred()) return setterFailed();
+  reinterpret_cast<CPyPointerRecord*>(self)->size = static_cast<uint32_t>(v);
+  return 0;
+}
+
+}  // namespace
+
+PyMethodDef CPySGObject::__methods__[] = {
+    {"retain", retain_Callable, METH_VARARGS, ""},
+    {"release", release_Callable, METH_VARARGS, ""},
+    {"autorelease", autorelease_Callable, METH_VARARGS, ""},
+    {"copy", copy_Callable, METH_VARARGS, ""},
+    {"retainCount", retainCount_Callable, METH_VARARGS, ""},
+    {"isSingleReference", isSingleReference_Callable, METH_VARARGS, ""},
+    {"isEqual", isEqual_Callable, METH_VARARGS, ""},
+    {"typeto", typeto_Callable, METH_VARARGS, ""},
+    {"update", update_Callable, METH_VARARGS, ""},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyGetSetDef CPyPointer::__getsets__[] = {
+    {const_cast<char*>("ptr"), getter_ptr, setter_ptr, nullptr, nullptr},
+    {const_cast<char*>("size"), getter_size, setter_size, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+bool isSGObject(PyObject* object) {
+  PyTypeObject* type = __CPyClassBase::GetTypeObject<CPySGObject>();
+  return object && (type->tp_flags & Py_TPFLAGS_READY) && PyObject_TypeCheck(object, type);
+}
+
+PyObject* create_object(PyTypeObject* type, stage2d::SGObject* object) {
+  PyObject* self = type->tp_alloc(type, 0);  // zero-filled: every field empty
+  if (!self) return nullptr;
+  reinterpret_cast<CPySGObjectRecord*>(self)->m_pObject = object;
+  return self;
+}
+
+PyObject* bridgeOut(PyTypeObject* type, stage2d::SGObject* object) {
+  if (!object) Py_RETURN_NONE;
+  if (auto* wrapper = dynamic_cast<IWrapper*>(object)) {
+    if (PyObject* own = wrapper->GetPythonObject()) {
+      Py_INCREF(own);
+      return own;
+    }
+    return create_object(wrapper->GetPythonType(), object);
+  }
+  return create_object(type, object);
+}
+
+}  // namespace binding
+}  // namespace stage2d

@@ -1,0 +1,35 @@
+// Text rasterising with FreeType: UTF-8 text, '\n' line breaks, word wrap inside
+// a given width, horizontal and vertical alignment inside a given box.
+// Safe to call from any thread (one lock around FreeType).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace stage2d {
+
+enum SGTextAlignment { kSGTextAlignmentLeft = 0, kSGTextAlignmentCenter = 1, kSGTextAlignmentRight = 2 };
+enum SGVerticalTextAlignment {
+  kSGVerticalTextAlignmentTop = 0,
+  kSGVerticalTextAlignmentCenter = 1,
+  kSGVerticalTextAlignmentBottom = 2,
+};
+
+// One byte of coverage per pixel, rows top-down.
+struct SGTextBitmap {
+  int width = 0, height = 0;
+  std::vector<uint8_t> alpha;
+};
+
+// Renders `text` with the font (see SGFont::pathForName) at `fontSize` pixels
+// (zero or less: the default size). `boxWidth` > 0 wraps lines to that width and
+// fixes the bitmap's width; `boxHeight` > 0 fixes its height (text that does not
+// fit is clipped); 0 takes the text's own extent. False (logged) for an empty
+// text, a font that cannot be loaded or a box larger than an image may be.
+bool sgRenderText(const char* text, const char* fontName, float fontSize, int boxWidth, int boxHeight,
+                  SGTextAlignment hAlign, SGVerticalTextAlignment vAlign, SGTextBitmap* out);
+
+// The width and height in pixels the text would take (no wrapping).
+bool sgMeasureText(const char* text, const char* fontName, float fontSize, int* width, int* height);
+
+}  // namespace stage2d

@@ -1,0 +1,81 @@
+// A texture with a growable array of quads and the index buffer that draws them
+// as triangles: what batch nodes and batched sprites draw from. Quads live in
+// client memory and are copied into a vertex buffer object when they changed.
+//
+// Indexes outside the quads in use are refused (logged), never written past.
+// Quad indices are 16-bit, so an atlas holds at most kMaxCapacity quads.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <string>
+
+#include "engine/base/SGObject.h"
+#include "engine/base/SGTypes.h"
+
+namespace stage2d {
+
+class SGTexture2D;
+
+class SGTextureAtlas : public SGObject {
+ public:
+  static constexpr unsigned int kMaxCapacity = 65536 / 4;
+
+  static SGTextureAtlas* create(const char* file, unsigned int capacity);
+  static SGTextureAtlas* createWithTexture(SGTexture2D* texture, unsigned int capacity);
+  bool initWithFile(const char* file, unsigned int capacity);
+  bool initWithTexture(SGTexture2D* texture, unsigned int capacity);
+  ~SGTextureAtlas() override;
+  std::string description() const;   // "<SGTextureAtlas | totalQuads = 3>"
+
+  // ---------------------------------------------------------------- quads
+  void updateQuad(const sgV3F_C4B_T2F_Quad* quad, unsigned int index);        // any index below the capacity; raises the total
+  void insertQuad(const sgV3F_C4B_T2F_Quad* quad, unsigned int index);        // grows the capacity when full
+  void insertQuads(const sgV3F_C4B_T2F_Quad* quads, unsigned int index, unsigned int amount);
+  void insertQuadFromIndex(unsigned int fromIndex, unsigned int newIndex);    // moves one quad
+  void removeQuadAtIndex(unsigned int index);
+  void removeQuadsAtIndex(unsigned int index, unsigned int amount);
+  void removeAllQuads() { m_totalQuads = 0; }
+  bool resizeCapacity(unsigned int capacity);         // quads beyond a smaller capacity are dropped
+  void increaseTotalQuadsWith(unsigned int amount);   // within the capacity
+  void moveQuadsFromIndex(unsigned int oldIndex, unsigned int amount, unsigned int newIndex);
+  void moveQuadsFromIndex(unsigned int index, unsigned int newIndex);  // from index to the end
+  void fillWithEmptyQuadsFromIndex(unsigned int index, unsigned int amount);
+
+  // ---------------------------------------------------------------- drawing
+  void drawQuads() { drawNumberOfQuads(m_totalQuads, 0); }
+  void drawNumberOfQuads(unsigned int n) { drawNumberOfQuads(n, 0); }
+  void drawNumberOfQuads(unsigned int n, unsigned int start);    // clipped to the quads in use; one draw call
+  void listenBackToForeground(SGObject* unused);                 // the context came back: new buffers
+
+  // ---------------------------------------------------------------- state
+  unsigned int getTotalQuads() const { return m_totalQuads; }
+  unsigned int getCapacity() const { return m_capacity; }
+  SGTexture2D* getTexture() const { return m_texture; }
+  void setTexture(SGTexture2D* texture);                         // retained
+  sgV3F_C4B_T2F_Quad* getQuads() { return m_quads; }
+  void setQuads(sgV3F_C4B_T2F_Quad* quads);                      // takes a malloc'd array of capacity quads
+  GLushort* getIndices() { return m_indices; }
+  void setIndices(GLushort* indices);                            // takes a malloc'd array of capacity * 6
+  GLuint getBufferVBO(int i) const { return (i == 0 || i == 1) ? m_buffersVBO[i] : 0; }
+  void setBufferVBO(int i, GLuint name) { if (i == 0 || i == 1) m_buffersVBO[i] = name; }
+  bool isDirty() const { return m_dirty; }
+  void setDirty(bool dirty) { m_dirty = dirty; }
+
+  SGTextureAtlas();                   // public: the binding's wrapper derives from it
+
+ protected:
+  void setupIndices(unsigned int from);
+  void setupBuffers();
+  void releaseBuffers();
+
+  GLushort* m_indices = nullptr;
+  GLuint m_buffersVBO[2] = {0, 0};    // vertices, indices
+  bool m_dirty = false;
+  bool m_indicesDirty = true;
+  unsigned int m_totalQuads = 0, m_capacity = 0;
+  SGTexture2D* m_texture = nullptr;
+  sgV3F_C4B_T2F_Quad* m_quads = nullptr;
+};
+
+}  // namespace stage2d

@@ -1,0 +1,33 @@
+// The game's own actions: progress and shakes.
+#pragma once
+
+#include "binding/core/ClassBase.h"
+#include "binding/core/ObjectRecord.h"
+#include "binding/core/PySGObject.h"
+#include "import/objects/sg/python_object_sg_action.h"
+
+namespace stage2d {
+namespace binding {
+
+struct CPyProgressTo : PyClass<CPyProgressTo, CPySGObjectRecord, CPyActionInterval> {
+  static constexpr const char* __name__ = "SGProgressTo";
+  static constexpr const char* __doc__ = "Python SGProgressTo Action-Object";
+};
+
+struct CPyProgressFromTo : PyClass<CPyProgressFromTo, CPySGObjectRecord, CPyActionInterval> {
+  static constexpr const char* __name__ = "SGProgressFromTo";
+  static constexpr const char* __doc__ = "Python SGProgressFromTo Action-Object";
+};
+
+struct CPyShake : PyClass<CPyShake, CPySGObjectRecord, CPyActionInterval> {
+  static constexpr const char* __name__ = "SGShake";
+  static constexpr const char* __doc__ = "Python SGShake Action-Object";
+};
+
+struct CPyFallOffShake : PyClass<CPyFallOffShake, CPySGObjectRecord, CPyActionInterval> {
+  static constexpr const char* __name__ = "SGFallOffShake";
+  static constexpr const char* __doc__ = "Python SGFallOffShake Action-Object";
+};
+
+}  // namespace binding
+}  // namespace stage2d

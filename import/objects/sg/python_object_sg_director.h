@@ -1,0 +1,27 @@
+// The director, the OpenGL view and the scheduler.
+#pragma once
+
+#include "binding/core/ClassBase.h"
+#include "binding/core/ObjectRecord.h"
+#include "binding/core/PySGObject.h"
+
+namespace stage2d {
+namespace binding {
+
+struct CPyDirector : PyClass<CPyDirector, CPyPlainRecord> {
+  static constexpr const char* __name__ = "sharedDirector";
+  static constexpr const char* __doc__ = "Python sharedDirector Object";
+};
+
+struct CPyEGLView : PyClass<CPyEGLView, CPyPlainRecord> {
+  static constexpr const char* __name__ = "sharedOpenGLView";
+  static constexpr const char* __doc__ = "Python sharedOpenGLView Object";
+};
+
+struct CPyScheduler : PyClass<CPyScheduler, CPySGObjectRecord, CPySGObject> {
+  static constexpr const char* __name__ = "SGScheduler";
+  static constexpr const char* __doc__ = "Python SGScheduler Object";
+};
+
+}  // namespace binding
+}  // namespace stage2d

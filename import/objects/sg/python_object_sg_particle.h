@@ -1,0 +1,84 @@
+// Particle systems, their batch node and the ready-made effects.
+#pragma once
+
+#include "binding/core/ClassBase.h"
+#include "binding/core/ObjectRecord.h"
+#include "binding/core/PySGObject.h"
+#include "import/objects/sg/python_object_sg_node.h"
+#include "import/objects/sg/python_object_sg_protocols.h"
+
+namespace stage2d {
+namespace binding {
+
+struct CPyParticleBatchNode : PyClass<CPyParticleBatchNode, CPyNodeRecord, CPyNode, CPyTextureProtocol> {
+  static constexpr const char* __name__ = "SGParticleBatchNode";
+  static constexpr const char* __doc__ = "Python SGParticleBatchNode Object";
+};
+
+struct CPyParticleSystem : PyClass<CPyParticleSystem, CPyNodeRecord, CPyNode, CPyTextureProtocol> {
+  static constexpr const char* __name__ = "SGParticleSystem";
+  static constexpr const char* __doc__ = "Python SGParticleSystem Object";
+};
+
+struct CPyParticleSystemQuad : PyClass<CPyParticleSystemQuad, CPyNodeRecord, CPyParticleSystem> {
+  static constexpr const char* __name__ = "SGParticleSystemQuad";
+  static constexpr const char* __doc__ = "Python SGParticleSystemQuad Object";
+};
+
+struct CPyParticleFire : PyClass<CPyParticleFire, CPyNodeRecord, CPyParticleSystemQuad> {
+  static constexpr const char* __name__ = "SGParticleFire";
+  static constexpr const char* __doc__ = "Python SGParticleFire Object";
+};
+
+struct CPyParticleFireworks : PyClass<CPyParticleFireworks, CPyNodeRecord, CPyParticleSystemQuad> {
+  static constexpr const char* __name__ = "SGParticleFireworks";
+  static constexpr const char* __doc__ = "Python SGParticleFireworks Object";
+};
+
+struct CPyParticleSun : PyClass<CPyParticleSun, CPyNodeRecord, CPyParticleSystemQuad> {
+  static constexpr const char* __name__ = "SGParticleSun";
+  static constexpr const char* __doc__ = "Python SGParticleSun Object";
+};
+
+struct CPyParticleGalaxy : PyClass<CPyParticleGalaxy, CPyNodeRecord, CPyParticleSystemQuad> {
+  static constexpr const char* __name__ = "SGParticleGalaxy";
+  static constexpr const char* __doc__ = "Python SGParticleGalaxy Object";
+};
+
+struct CPyParticleFlower : PyClass<CPyParticleFlower, CPyNodeRecord, CPyParticleSystemQuad> {
+  static constexpr const char* __name__ = "SGParticleFlower";
+  static constexpr const char* __doc__ = "Python SGParticleFlower Object";
+};
+
+struct CPyParticleMeteor : PyClass<CPyParticleMeteor, CPyNodeRecord, CPyParticleSystemQuad> {
+  static constexpr const char* __name__ = "SGParticleMeteor";
+  static constexpr const char* __doc__ = "Python SGParticleMeteor Object";
+};
+
+struct CPyParticleSpiral : PyClass<CPyParticleSpiral, CPyNodeRecord, CPyParticleSystemQuad> {
+  static constexpr const char* __name__ = "SGParticleSpiral";
+  static constexpr const char* __doc__ = "Python SGParticleSpiral Object";
+};
+
+struct CPyParticleExplosion : PyClass<CPyParticleExplosion, CPyNodeRecord, CPyParticleSystemQuad> {
+  static constexpr const char* __name__ = "SGParticleExplosion";
+  static constexpr const char* __doc__ = "Python SGParticleExplosion Object";
+};
+
+struct CPyParticleSmoke : PyClass<CPyParticleSmoke, CPyNodeRecord, CPyParticleSystemQuad> {
+  static constexpr const char* __name__ = "SGParticleSmoke";
+  static constexpr const char* __doc__ = "Python SGParticleSmoke Object";
+};
+
+struct CPyParticleSnow : PyClass<CPyParticleSnow, CPyNodeRecord, CPyParticleSystemQuad> {
+  static constexpr const char* __name__ = "SGParticleSnow";
+  static constexpr const char* __doc__ = "Python SGParticleSnow Object";
+};
+
+struct CPyParticleRain : PyClass<CPyParticleRain, CPyNodeRecord, CPyParticleSystemQuad> {
+  static constexpr const char* __name__ = "SGParticleRain";
+  static constexpr const char* __doc__ = "Python SGParticleRain Object";
+};
+
+}  // namespace binding
+}  // namespace stage2d

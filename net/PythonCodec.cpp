@@ -1,0 +1,484 @@
+#include "net/PythonCodec.h"
+
+#include <climits>
+#include <cstring>
+#include <new>
+
+// [SECTION] value classification
+// [SECTION] encoder
+// [SECTION] decoder
+
+// ---------------------------------------------------------------- [SECTION] value classification
+namespace {
+
+// One Python value, ready to be written: either scalar bytes, or a nested
+// container to encode in place. `owned` keeps a converted string alive.
+struct Scalar {
+  uint8_t tag = 0;
+  const void* data = nullptr;
+  unsigned length = 0;
+  PyObject* nested = nullptr;  // dict or sequence for tags 7 and 8
+  PyObject* owned = nullptr;   // new reference to release afterwards
+  int32_t i32 = 0;
+  int64_t i64 = 0;
+  uint8_t byte = 0;
+  double f64 = 0;
+
+  ~Scalar() { Py_XDECREF(owned); }
+};
+
+void setInteger(Scalar& s, long long v) {
+  if (v >= INT32_MIN && v <= INT32_MAX) {
+    s.tag = kTagInt32;
+    s.i32 = static_cast<int32_t>(v);
+    s.data = &s.i32;
+    s.length = 4;
+  } else {
+    s.tag = kTagInt64;
+    s.i64 = v;
+    s.data = &s.i64;
+    s.length = 8;
+  }
+}
+
+bool setString(Scalar& s, PyObject* str) {
+  Py_ssize_t n = PyString_GET_SIZE(str);
+  if (n > 0x7fffffff) return false;
+  s.tag = kTagBytes;
+  s.data = PyString_AS_STRING(str);
+  s.length = static_cast<unsigned>(n);
+  return true;
+}
+
+// Unicode travels as its UTF-8 bytes: as a sequence it would nest without end.
+PyObject* utf8Of(PyObject* unicode) {
+  PyObject* str = PyUnicode_AsUTF8String(unicode);
+  if (!str) PyErr_Clear();
+  return str;
+}
+
+// Finds the rule for a value. A dict value keeps bool as tag 5; a list item
+// does not (bool is an int there). Ints beyond 32 bits take tag 2, as longs
+// do, rather than being cut to 32 bits. False: the value is left out.
+bool classify(Scalar& s, PyObject* v, bool boolAsTag5, unsigned depth) {
+  if (boolAsTag5 && PyBool_Check(v)) {
+    s.tag = kTagBool;
+    s.byte = v == Py_True ? 1 : 0;
+    s.data = &s.byte;
+    s.length = 1;
+    return true;
+  }
+  if (PyInt_Check(v)) {
+    setInteger(s, PyInt_AS_LONG(v));
+    return true;
+  }
+  if (PyLong_Check(v)) {
+    long long x = PyLong_AsLongLong(v);
+    if (x == -1 && PyErr_Occurred()) {  // beyond 64 bits: no form for it
+      PyErr_Clear();
+      return false;
+    }
+    setInteger(s, x);
+    return true;
+  }
+  if (PyFloat_Check(v)) {
+    s.tag = kTagDouble;
+    s.f64 = PyFloat_AS_DOUBLE(v);
+    s.data = &s.f64;
+    s.length = 8;
+    return true;
+  }
+  if (PyString_Check(v)) return setString(s, v);
+  if (PyUnicode_Check(v)) {
+    s.owned = utf8Of(v);
+    return s.owned && setString(s, s.owned);
+  }
+  if (depth >= kMaxNestingDepth) return false;  // a nested container here would lie too deep
+  if (PyDict_Check(v)) {
+    s.tag = kTagDict;
+    s.nested = v;
+    return true;
+  }
+  if (PySequence_Check(v)) {
+    s.tag = kTagList;
+    s.nested = v;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- [SECTION] encoder
+// Appends object's encoding: a dict (or subclass) as a dictionary, a unicode
+// object as the list its UTF-8 str gives, any other sequence as a list.
+// False, nothing written, for anything else.
+bool CPythonEncoder::Encode(IAutoExpandBuffer* buffer, void* object) {
+  PyObject* o = static_cast<PyObject*>(object);
+  if (!buffer || !o) return false;
+  if (PyDict_Check(o)) {
+    EncodeMapData(buffer, o);
+    return true;
+  }
+  if (PyUnicode_Check(o)) {
+    PyObject* str = utf8Of(o);
+    if (!str) return false;
+    EncodeListData(buffer, str);
+    Py_DECREF(str);
+    return true;
+  }
+  if (PySequence_Check(o)) {
+    EncodeListData(buffer, o);
+    return true;
+  }
+  return false;
+}
+
+// Encodes object into the scratch buffer and loads data from it; data then
+// refers to the scratch bytes, valid until the next encode.
+bool CPythonEncoder::Encode(IData* data, void* object) {
+  if (!data) return false;
+  m_scratch.Reset(false);
+  if (!Encode(&m_scratch, object)) return false;
+  CBufferReader reader(m_scratch.GetPtr(), m_scratch.GetDataSize());
+  data->Load(&reader);
+  return true;
+}
+
+// Writes the dict's entries in its own order. Keys: int (bool included) in
+// 32 bits as key type 1, str (or unicode, as UTF-8) of at most kMaxKeyText
+// bytes as key type 3; entries with any other key, or with a value no rule
+// takes, are left out and not counted.
+void CPythonEncoder::EncodeMapData(IAutoExpandBuffer* buffer, PyObject* dict, unsigned depth) {
+  unsigned headerOffset = __write_header(buffer, kTagDict);
+  unsigned written = 0;
+  Py_ssize_t pos = 0;
+  PyObject* key;
+  PyObject* value;
+  while (PyDict_Next(dict, &pos, &key, &value)) {
+    // Held while a nested sequence's own code might change the dict.
+    Py_INCREF(key);
+    Py_INCREF(value);
+    uint8_t entry[kEntryHeaderSize] = {0};
+    int32_t intKey = 0;
+    const void* keyBytes = nullptr;
+    unsigned keyLength = 0;
+    uint8_t keyType = 0;
+    PyObject* keyText = nullptr;
+    if (PyInt_Check(key)) {
+      long k = PyInt_AS_LONG(key);
+      if (k >= INT32_MIN && k <= INT32_MAX) {
+        intKey = static_cast<int32_t>(k);
+        keyType = kKeyInt32;
+        keyBytes = &intKey;
+        keyLength = 4;
+      }
+    } else if (PyString_Check(key) || PyUnicode_Check(key)) {
+      keyText = PyString_Check(key) ? (Py_INCREF(key), key) : utf8Of(key);
+      if (keyText && PyString_GET_SIZE(keyText) <= Py_ssize_t(kMaxKeyText)) {
+        keyType = kKeyText;
+        keyBytes = PyString_AS_STRING(keyText);  // its NUL terminator is the key's
+        keyLength = static_cast<unsigned>(PyString_GET_SIZE(keyText)) + 1;
+      }
+    }
+    Scalar s;
+    if (keyType != 0 && classify(s, value, true, depth)) {
+      unsigned offset = __write_value(buffer, entry, kEntryHeaderSize, keyBytes, keyLength,
+                                      reinterpret_cast<__DATA_HEADER*>(entry), keyType);
+      if (s.nested) {
+        __write_key_value(buffer, offset, nullptr, 0, s.tag);
+        unsigned before = buffer->GetDataSize();
+        if (s.tag == kTagDict) EncodeMapData(buffer, s.nested, depth + 1);
+        else EncodeListData(buffer, s.nested, depth + 1);
+        __write_u32_at(buffer, offset + 6, buffer->GetDataSize() - before);
+      } else {
+        __write_key_value(buffer, offset, s.data, s.length, s.tag);
+      }
+      ++written;
+    }
+    Py_XDECREF(keyText);
+    Py_DECREF(value);
+    Py_DECREF(key);
+  }
+  __write_u32_at(buffer, headerOffset + 1, written);
+}
+
+namespace {
+
+// Writes one list item; false when no rule takes it.
+bool writeItem(CPythonEncoder* encoder, IAutoExpandBuffer* buffer, PyObject* item, unsigned depth) {
+  Scalar s;
+  if (!classify(s, item, false, depth)) return false;
+  __DATA_HEADER header = {0, 0};
+  if (!s.nested) {
+    __write_value(buffer, &header, kDataHeaderSize, s.data, s.length, &header, s.tag);
+    return true;
+  }
+  unsigned offset = __write_value(buffer, &header, kDataHeaderSize, nullptr, 0, &header, s.tag);
+  unsigned before = buffer->GetDataSize();
+  if (s.tag == kTagDict) encoder->EncodeMapData(buffer, s.nested, depth + 1);
+  else encoder->EncodeListData(buffer, s.nested, depth + 1);
+  __write_u32_at(buffer, offset + 1, buffer->GetDataSize() - before);
+  return true;
+}
+
+}  // namespace
+
+// Writes the items in sequence order; items no rule takes (None, arbitrary
+// objects) are left out and not counted. A sequence whose length or items
+// cannot be had ends there, its error cleared.
+void CPythonEncoder::EncodeListData(IAutoExpandBuffer* buffer, PyObject* sequence, unsigned depth) {
+  unsigned headerOffset = __write_header(buffer, kTagList);
+  unsigned written = 0;
+  if (PyList_Check(sequence)) {
+    // The size is read again each time: a nested sequence's code may shrink it.
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(sequence); ++i) {
+      PyObject* item = PyList_GET_ITEM(sequence, i);
+      Py_INCREF(item);
+      if (writeItem(this, buffer, item, depth)) ++written;
+      Py_DECREF(item);
+    }
+  } else if (PyTuple_Check(sequence)) {
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(sequence); ++i) {
+      if (writeItem(this, buffer, PyTuple_GET_ITEM(sequence, i), depth)) ++written;
+    }
+  } else {
+    Py_ssize_t n = PySequence_Size(sequence);
+    if (n < 0) PyErr_Clear();
+    for (Py_ssize_t i = 0; i < n; ++i) {
+      PyObject* item = PySequence_GetItem(sequence, i);
+      if (!item) {
+        PyErr_Clear();
+        break;
+      }
+      if (writeItem(this, buffer, item, depth)) ++written;
+      Py_DECREF(item);
+    }
+  }
+  __write_u32_at(buffer, headerOffset + 1, written);
+}
+
+// ---------------------------------------------------------------- [SECTION] decoder
+// One decode's shared state. Key strings: the keys repeated in every item of a
+// list of dicts are made once (and share their cached hash). Scratch
+// containers: one Dict and one List per nesting depth, made on first need and
+// reloaded for each nested value at that depth (walks are strictly nested),
+// so that a warm decode takes nothing from the C allocator.
+struct __PY_DECODE_CONTEXT {
+  static constexpr unsigned kKeySlots = 64;       // direct-mapped
+  static constexpr unsigned kMaxKeyLength = 32;   // longer keys are made each time
+  PyObject* keys[kKeySlots] = {};
+  alignas(Dict) unsigned char dictStore[kMaxNestingDepth][sizeof(Dict)];
+  alignas(List) unsigned char listStore[kMaxNestingDepth][sizeof(List)];
+  Dict* dicts[kMaxNestingDepth] = {};
+  List* lists[kMaxNestingDepth] = {};
+
+  __PY_DECODE_CONTEXT() = default;
+  __PY_DECODE_CONTEXT(const __PY_DECODE_CONTEXT&) = delete;
+  __PY_DECODE_CONTEXT& operator=(const __PY_DECODE_CONTEXT&) = delete;
+  ~__PY_DECODE_CONTEXT() {
+    for (PyObject* k : keys) Py_XDECREF(k);
+    for (Dict* d : dicts)
+      if (d) d->~Dict();
+    for (List* l : lists)
+      if (l) l->~List();
+  }
+
+  Dict* DictAt(unsigned depth) {
+    if (!dicts[depth]) dicts[depth] = new (dictStore[depth]) Dict();
+    return dicts[depth];
+  }
+  List* ListAt(unsigned depth) {
+    if (!lists[depth]) lists[depth] = new (listStore[depth]) List();
+    return lists[depth];
+  }
+  IData* At(uint8_t tag, unsigned depth) {
+    return tag == kTagDict ? static_cast<IData*>(DictAt(depth)) : ListAt(depth);
+  }
+
+  // A new reference to a str of the key text, or null.
+  PyObject* Key(const char* text) {
+    size_t n = std::strlen(text);
+    if (n > kMaxKeyLength || n == 0) return PyString_FromStringAndSize(text, static_cast<Py_ssize_t>(n));
+    unsigned h = (static_cast<unsigned>(n) * 31u + static_cast<unsigned char>(text[0]) * 7u +
+                  static_cast<unsigned char>(text[n - 1])) & (kKeySlots - 1);
+    PyObject*& k = keys[h];
+    if (k && size_t(PyString_GET_SIZE(k)) == n && std::memcmp(PyString_AS_STRING(k), text, n) == 0) {
+      Py_INCREF(k);
+      return k;
+    }
+    PyObject* str = PyString_FromStringAndSize(text, static_cast<Py_ssize_t>(n));
+    if (!str) return nullptr;
+    Py_XDECREF(k);
+    Py_INCREF(str);
+    k = str;
+    return str;
+  }
+};
+
+namespace {
+
+template <typename T>
+T readAs(const void* bytes) {
+  T v;
+  std::memcpy(&v, bytes, sizeof(T));
+  return v;
+}
+
+// Loads the nested container's bytes into scratch (a Dict or List by tag, or
+// a temporary when there is none) and walks it into the slot.
+void walkBytes(uint8_t tag, const void* bytes, unsigned length, __PY_DECODE_SLOT* slot, IData* scratch) {
+  CBufferReader reader(bytes, length);
+  if (tag == kTagDict) {
+    Dict temporary;
+    Dict* nested = scratch ? static_cast<Dict*>(scratch) : &temporary;
+    nested->Load(&reader);
+    nested->Each(PY_EACH_MAP_CALLBACK, slot);
+  } else {
+    List temporary;
+    List* nested = scratch ? static_cast<List*>(scratch) : &temporary;
+    nested->Load(&reader);
+    nested->Each(PY_EACH_LIST_CALLBACK, slot);
+  }
+}
+
+// The Python value of one entry, a new reference; null when the entry is
+// skipped (unknown tag, value shorter than its tag needs, nesting too deep).
+PyObject* decodeValue(uint8_t tag, unsigned length, const void* bytes, IData* child, unsigned depth,
+                      __PY_DECODE_CONTEXT* context) {
+  switch (tag) {
+    case kTagNone: Py_RETURN_NONE;
+    case kTagInt32:
+    case kTagInt32b: return length >= 4 ? PyInt_FromLong(readAs<int32_t>(bytes)) : nullptr;
+    case kTagInt64: {
+      if (length < 8) return nullptr;
+      int64_t v = readAs<int64_t>(bytes);
+      if (v >= LONG_MIN && v <= LONG_MAX) return PyInt_FromLong(static_cast<long>(v));
+      return PyLong_FromLongLong(v);
+    }
+    case kTagString:
+    case kTagString11:
+    case kTagBytes: return PyString_FromStringAndSize(static_cast<const char*>(bytes), length);
+    case kTagFloat: return length >= 4 ? PyFloat_FromDouble(readAs<float>(bytes)) : nullptr;
+    case kTagBool:
+      if (length < 1) return nullptr;
+      return PyBool_FromLong(*static_cast<const uint8_t*>(bytes) != 0);
+    case kTagDouble: return length >= 8 ? PyFloat_FromDouble(readAs<double>(bytes)) : nullptr;
+    case kTagInt16: return length >= 2 ? PyInt_FromLong(readAs<int16_t>(bytes)) : nullptr;
+    case kTagUInt8: return length >= 1 ? PyInt_FromLong(*static_cast<const uint8_t*>(bytes)) : nullptr;
+    case kTagDict:
+    case kTagList: {
+      if (depth >= kMaxNestingDepth) return nullptr;
+      PyObject* made = tag == kTagDict ? PyDict_New() : PyList_New(0);
+      if (!made) return nullptr;
+      __PY_DECODE_SLOT inner = {made, depth + 1, context};
+      if (child) {
+        if (Dict* d = dynamic_cast<Dict*>(child)) d->Each(PY_EACH_MAP_CALLBACK, &inner);
+        else if (List* l = dynamic_cast<List*>(child)) l->Each(PY_EACH_LIST_CALLBACK, &inner);
+      } else {
+        walkBytes(tag, bytes, length, &inner, context ? context->At(tag, depth) : nullptr);
+      }
+      return made;
+    }
+    default: return nullptr;  // 9, 10, 16 and above mean nothing
+  }
+}
+
+
+PyObject* slotTarget(__PY_DECODE_SLOT* slot, bool dict) {
+  if (!slot->target) slot->target = dict ? PyDict_New() : PyList_New(0);
+  if (!slot->target) return nullptr;
+  if (dict ? !PyDict_Check(slot->target) : !PyList_Check(slot->target)) return nullptr;
+  return slot->target;
+}
+
+}  // namespace
+
+// Stores one dictionary entry in the slot's dict. False (entry skipped) for a
+// key type other than 1 and 3, a value the table has no form for, or a
+// target that is not a dict.
+bool PY_EACH_MAP_CALLBACK(unsigned index, unsigned count, const __HASH_KEY* key, __KEYVALUE_DATA_NODE* node,
+                          const void* value_bytes, IData* child, void* user) {
+  __PY_DECODE_SLOT* slot = static_cast<__PY_DECODE_SLOT*>(user);
+  if (!slot || !key || !node || (key->type != kKeyInt32 && key->type != kKeyText)) return false;
+  PyObject* target = slotTarget(slot, true);
+  if (!target) {
+    PyErr_Clear();
+    return false;
+  }
+  PyObject* value = decodeValue(node->value_tag, node->value_length, value_bytes, child, slot->depth, slot->context);
+  if (!value) {
+    PyErr_Clear();
+    return false;
+  }
+  PyObject* k = key->type == kKeyInt32 ? PyInt_FromLong(key->value)
+               : slot->context            ? slot->context->Key(key->text)
+                                          : PyString_FromString(key->text);
+  bool stored = k && PyDict_SetItem(target, k, value) == 0;
+  if (!stored) PyErr_Clear();
+  Py_XDECREF(k);
+  Py_DECREF(value);
+  return stored;
+}
+
+// Appends one list element to the slot's list; false when it is skipped.
+bool PY_EACH_LIST_CALLBACK(unsigned index, unsigned count, __DATA_NODE* node, const void* value_bytes, IData* child,
+                           void* user) {
+  __PY_DECODE_SLOT* slot = static_cast<__PY_DECODE_SLOT*>(user);
+  if (!slot || !node) return false;
+  PyObject* target = slotTarget(slot, false);
+  if (!target) {
+    PyErr_Clear();
+    return false;
+  }
+  PyObject* value = decodeValue(node->value_tag, node->value_length, value_bytes, child, slot->depth, slot->context);
+  if (!value) {
+    PyErr_Clear();
+    return false;
+  }
+  bool stored = PyList_Append(target, value) == 0;
+  if (!stored) PyErr_Clear();
+  Py_DECREF(value);
+  return stored;
+}
+
+// Decodes the container at the reader into target (a dict for a dictionary,
+// a list for a list). False for a null target, fewer than 5 bytes, or a
+// payload that is neither. The temporary container is gone on return:
+// everything is copied into Python objects.
+bool CPythonDecoder::Decode(CBufferReader* reader, void* target) {
+  if (!reader || !target || reader->GetRemain() < kDataHeaderSize) return false;
+  const uint8_t* header = reader->Read(kDataHeaderSize);
+  reader->Back(kDataHeaderSize);
+  if (header[0] == kTagDict) {
+    Dict dict;
+    dict.Load(reader);
+    return Decode(&dict, target);
+  }
+  if (header[0] == kTagList) {
+    List list;
+    list.Load(reader);
+    return Decode(&list, target);
+  }
+  return false;
+}
+
+// Walks a loaded container into target. Entries that cannot be decoded are
+// skipped; the result is true for any Dict or List.
+bool CPythonDecoder::Decode(IData* data, void* target) {
+  if (!data) return false;
+  __PY_DECODE_CONTEXT context;
+  __PY_DECODE_SLOT slot = {static_cast<PyObject*>(target), 1, &context};
+  if (data->GetDataType() == kTagDict) {
+    Dict* dict = dynamic_cast<Dict*>(data);
+    if (!dict) return false;
+    dict->Each(PY_EACH_MAP_CALLBACK, &slot);
+    if (!target) Py_XDECREF(slot.target);
+    return true;
+  }
+  List* list = dynamic_cast<List*>(data);
+  if (!list) return false;
+  list->Each(PY_EACH_LIST_CALLBACK, &slot);
+  if (!target) Py_XDECREF(slot.target);  // made by the visitors, and nobody to hand it to
+  return true;
+}
