@@ -4,7 +4,6 @@
 #include <type_traits>
 
 // [SECTION] helpers
-// [SECTION] __pool_array
 // [SECTION] __HASH_KEY
 // [SECTION] Dict
 // [SECTION] List
@@ -50,60 +49,6 @@ unsigned bucketsFor(unsigned n) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- [SECTION] __pool_array
-template <typename T>
-__pool_array<T>::~__pool_array() {
-  static_assert(std::is_trivially_copyable<T>::value, "records move with memcpy");
-  CSimplePool::GetInstance()->Release(m_items);
-}
-
-// Room for n records. False, nothing changed, when the pool cannot supply it.
-template <typename T>
-bool __pool_array<T>::Reserve(unsigned n) {
-  if (n <= m_capacity) return true;
-  uint64_t cap = m_capacity ? uint64_t(m_capacity) * 2 : 4;
-  if (cap < n) cap = n;
-  if (cap * sizeof(T) > 0x7fffffffu) {
-    cap = n;
-    if (cap * sizeof(T) > 0x7fffffffu) return false;
-  }
-  void* items = CSimplePool::GetInstance()->Expand(m_items, m_size * sizeof(T), static_cast<uint32_t>(cap * sizeof(T)));
-  if (!items) return false;
-  m_items = static_cast<T*>(items);
-  m_capacity = static_cast<unsigned>(cap);
-  return true;
-}
-
-template <typename T>
-T* __pool_array<T>::PushBack() {
-  if (!Reserve(m_size + 1)) return nullptr;
-  T* item = &m_items[m_size++];
-  std::memset(static_cast<void*>(item), 0, sizeof(T));
-  return item;
-}
-
-template <typename T>
-T* __pool_array<T>::PushBackUninitialised() {
-  if (!Reserve(m_size + 1)) return nullptr;
-  return &m_items[m_size++];
-}
-
-template <typename T>
-bool __pool_array<T>::Zeroes(unsigned n) {
-  m_size = 0;
-  if (!Reserve(n)) return false;
-  std::memset(static_cast<void*>(m_items), 0, n * sizeof(T));
-  m_size = n;
-  return true;
-}
-
-template <typename T>
-void __pool_array<T>::Erase(unsigned i) {
-  if (i >= m_size) return;
-  std::memmove(static_cast<void*>(&m_items[i]), &m_items[i + 1], (m_size - i - 1) * sizeof(T));
-  --m_size;
-}
 
 // ---------------------------------------------------------------- [SECTION] __HASH_KEY
 uint32_t __HASH_KEY::Hash() const {

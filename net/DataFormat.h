@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "net/AutoExpandBuffer.h"
 #include "net/BufferReader.h"
@@ -126,6 +128,59 @@ class __pool_array {
   unsigned m_size = 0;
   unsigned m_capacity = 0;
 };
+
+template <typename T>
+inline __pool_array<T>::~__pool_array() {
+  static_assert(std::is_trivially_copyable<T>::value, "records move with memcpy");
+  CSimplePool::GetInstance()->Release(m_items);
+}
+
+// Room for n records. False, nothing changed, when the pool cannot supply it.
+template <typename T>
+inline bool __pool_array<T>::Reserve(unsigned n) {
+  if (n <= m_capacity) return true;
+  uint64_t cap = m_capacity ? uint64_t(m_capacity) * 2 : 4;
+  if (cap < n) cap = n;
+  if (cap * sizeof(T) > 0x7fffffffu) {
+    cap = n;
+    if (cap * sizeof(T) > 0x7fffffffu) return false;
+  }
+  void* items = CSimplePool::GetInstance()->Expand(m_items, m_size * sizeof(T), static_cast<uint32_t>(cap * sizeof(T)));
+  if (!items) return false;
+  m_items = static_cast<T*>(items);
+  m_capacity = static_cast<unsigned>(cap);
+  return true;
+}
+
+template <typename T>
+inline T* __pool_array<T>::PushBack() {
+  if (!Reserve(m_size + 1)) return nullptr;
+  T* item = &m_items[m_size++];
+  std::memset(static_cast<void*>(item), 0, sizeof(T));
+  return item;
+}
+
+template <typename T>
+inline T* __pool_array<T>::PushBackUninitialised() {
+  if (!Reserve(m_size + 1)) return nullptr;
+  return &m_items[m_size++];
+}
+
+template <typename T>
+inline bool __pool_array<T>::Zeroes(unsigned n) {
+  m_size = 0;
+  if (!Reserve(n)) return false;
+  std::memset(static_cast<void*>(m_items), 0, n * sizeof(T));
+  m_size = n;
+  return true;
+}
+
+template <typename T>
+inline void __pool_array<T>::Erase(unsigned i) {
+  if (i >= m_size) return;
+  std::memmove(static_cast<void*>(&m_items[i]), &m_items[i + 1], (m_size - i - 1) * sizeof(T));
+  --m_size;
+}
 
 class Dict : public IData {
  public:

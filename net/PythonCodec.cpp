@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstring>
-#include <new>
 
 // [SECTION] value classification
 // [SECTION] encoder
@@ -107,6 +106,30 @@ bool classify(Scalar& s, PyObject* v, bool boolAsTag5, unsigned depth) {
   return false;
 }
 
+// Values up to this size are copied into the entry's own append.
+constexpr unsigned kInlineValue = 64;
+
+// One dictionary entry with a scalar value: entry header, key and (short)
+// value assembled here and appended at once, which is what the writers would
+// produce with three appends.
+void writeScalarEntry(IAutoExpandBuffer* buffer, uint8_t keyType, const void* key, unsigned keyLength,
+                      const Scalar& s) {
+  uint8_t local[kEntryHeaderSize + kMaxKeyText + 1 + kInlineValue];
+  local[0] = keyType;
+  std::memcpy(local + 1, &keyLength, 4);
+  local[5] = s.tag;
+  std::memcpy(local + 6, &s.length, 4);
+  std::memcpy(local + kEntryHeaderSize, key, keyLength);
+  unsigned size = kEntryHeaderSize + keyLength;
+  if (s.length <= kInlineValue) {
+    std::memcpy(local + size, s.data, s.length);
+    buffer->Append(local, size + s.length);
+  } else {
+    buffer->Append(local, size);
+    buffer->Append(s.data, s.length);
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- [SECTION] encoder
@@ -183,16 +206,16 @@ void CPythonEncoder::EncodeMapData(IAutoExpandBuffer* buffer, PyObject* dict, un
     }
     Scalar s;
     if (keyType != 0 && classify(s, value, true, depth)) {
-      unsigned offset = __write_value(buffer, entry, kEntryHeaderSize, keyBytes, keyLength,
-                                      reinterpret_cast<__DATA_HEADER*>(entry), keyType);
       if (s.nested) {
+        unsigned offset = __write_value(buffer, entry, kEntryHeaderSize, keyBytes, keyLength,
+                                        reinterpret_cast<__DATA_HEADER*>(entry), keyType);
         __write_key_value(buffer, offset, nullptr, 0, s.tag);
         unsigned before = buffer->GetDataSize();
         if (s.tag == kTagDict) EncodeMapData(buffer, s.nested, depth + 1);
         else EncodeListData(buffer, s.nested, depth + 1);
         __write_u32_at(buffer, offset + 6, buffer->GetDataSize() - before);
       } else {
-        __write_key_value(buffer, offset, s.data, s.length, s.tag);
+        writeScalarEntry(buffer, keyType, keyBytes, keyLength, s);
       }
       ++written;
     }
@@ -211,7 +234,17 @@ bool writeItem(CPythonEncoder* encoder, IAutoExpandBuffer* buffer, PyObject* ite
   if (!classify(s, item, false, depth)) return false;
   __DATA_HEADER header = {0, 0};
   if (!s.nested) {
-    __write_value(buffer, &header, kDataHeaderSize, s.data, s.length, &header, s.tag);
+    // Header and a short value leave in one append.
+    uint8_t local[kDataHeaderSize + kInlineValue];
+    local[0] = s.tag;
+    std::memcpy(local + 1, &s.length, 4);
+    if (s.length <= kInlineValue) {
+      std::memcpy(local + kDataHeaderSize, s.data, s.length);
+      buffer->Append(local, kDataHeaderSize + s.length);
+    } else {
+      buffer->Append(local, kDataHeaderSize);
+      buffer->Append(s.data, s.length);
+    }
     return true;
   }
   unsigned offset = __write_value(buffer, &header, kDataHeaderSize, nullptr, 0, &header, s.tag);
@@ -259,46 +292,24 @@ void CPythonEncoder::EncodeListData(IAutoExpandBuffer* buffer, PyObject* sequenc
 }
 
 // ---------------------------------------------------------------- [SECTION] decoder
-// One decode's shared state. Key strings: the keys repeated in every item of a
-// list of dicts are made once (and share their cached hash). Scratch
-// containers: one Dict and one List per nesting depth, made on first need and
-// reloaded for each nested value at that depth (walks are strictly nested),
-// so that a warm decode takes nothing from the C allocator.
+// One decode's shared state: the key strings made so far, so that the keys
+// repeated in every item of a list of dicts are made once (and share their
+// cached hash).
 struct __PY_DECODE_CONTEXT {
   static constexpr unsigned kKeySlots = 64;       // direct-mapped
   static constexpr unsigned kMaxKeyLength = 32;   // longer keys are made each time
   PyObject* keys[kKeySlots] = {};
-  alignas(Dict) unsigned char dictStore[kMaxNestingDepth][sizeof(Dict)];
-  alignas(List) unsigned char listStore[kMaxNestingDepth][sizeof(List)];
-  Dict* dicts[kMaxNestingDepth] = {};
-  List* lists[kMaxNestingDepth] = {};
 
   __PY_DECODE_CONTEXT() = default;
   __PY_DECODE_CONTEXT(const __PY_DECODE_CONTEXT&) = delete;
   __PY_DECODE_CONTEXT& operator=(const __PY_DECODE_CONTEXT&) = delete;
   ~__PY_DECODE_CONTEXT() {
     for (PyObject* k : keys) Py_XDECREF(k);
-    for (Dict* d : dicts)
-      if (d) d->~Dict();
-    for (List* l : lists)
-      if (l) l->~List();
-  }
-
-  Dict* DictAt(unsigned depth) {
-    if (!dicts[depth]) dicts[depth] = new (dictStore[depth]) Dict();
-    return dicts[depth];
-  }
-  List* ListAt(unsigned depth) {
-    if (!lists[depth]) lists[depth] = new (listStore[depth]) List();
-    return lists[depth];
-  }
-  IData* At(uint8_t tag, unsigned depth) {
-    return tag == kTagDict ? static_cast<IData*>(DictAt(depth)) : ListAt(depth);
   }
 
   // A new reference to a str of the key text, or null.
-  PyObject* Key(const char* text) {
-    size_t n = std::strlen(text);
+  PyObject* Key(const char* text) { return Key(text, std::strlen(text)); }
+  PyObject* Key(const char* text, size_t n) {
     if (n > kMaxKeyLength || n == 0) return PyString_FromStringAndSize(text, static_cast<Py_ssize_t>(n));
     unsigned h = (static_cast<unsigned>(n) * 31u + static_cast<unsigned char>(text[0]) * 7u +
                   static_cast<unsigned char>(text[n - 1])) & (kKeySlots - 1);
@@ -325,27 +336,11 @@ T readAs(const void* bytes) {
   return v;
 }
 
-// Loads the nested container's bytes into scratch (a Dict or List by tag, or
-// a temporary when there is none) and walks it into the slot.
-void walkBytes(uint8_t tag, const void* bytes, unsigned length, __PY_DECODE_SLOT* slot, IData* scratch) {
-  CBufferReader reader(bytes, length);
-  if (tag == kTagDict) {
-    Dict temporary;
-    Dict* nested = scratch ? static_cast<Dict*>(scratch) : &temporary;
-    nested->Load(&reader);
-    nested->Each(PY_EACH_MAP_CALLBACK, slot);
-  } else {
-    List temporary;
-    List* nested = scratch ? static_cast<List*>(scratch) : &temporary;
-    nested->Load(&reader);
-    nested->Each(PY_EACH_LIST_CALLBACK, slot);
-  }
-}
+void streamInto(CBufferReader& reader, uint8_t tag, PyObject* target, unsigned depth, __PY_DECODE_CONTEXT* context);
 
-// The Python value of one entry, a new reference; null when the entry is
-// skipped (unknown tag, value shorter than its tag needs, nesting too deep).
-PyObject* decodeValue(uint8_t tag, unsigned length, const void* bytes, IData* child, unsigned depth,
-                      __PY_DECODE_CONTEXT* context) {
+// The Python value of a scalar entry, a new reference; null when the entry is
+// skipped (unknown tag, value shorter than its tag needs). Not for 7 and 8.
+PyObject* decodeScalar(uint8_t tag, unsigned length, const void* bytes) {
   switch (tag) {
     case kTagNone: Py_RETURN_NONE;
     case kTagInt32:
@@ -366,21 +361,92 @@ PyObject* decodeValue(uint8_t tag, unsigned length, const void* bytes, IData* ch
     case kTagDouble: return length >= 8 ? PyFloat_FromDouble(readAs<double>(bytes)) : nullptr;
     case kTagInt16: return length >= 2 ? PyInt_FromLong(readAs<int16_t>(bytes)) : nullptr;
     case kTagUInt8: return length >= 1 ? PyInt_FromLong(*static_cast<const uint8_t*>(bytes)) : nullptr;
-    case kTagDict:
-    case kTagList: {
-      if (depth >= kMaxNestingDepth) return nullptr;
-      PyObject* made = tag == kTagDict ? PyDict_New() : PyList_New(0);
-      if (!made) return nullptr;
-      __PY_DECODE_SLOT inner = {made, depth + 1, context};
-      if (child) {
-        if (Dict* d = dynamic_cast<Dict*>(child)) d->Each(PY_EACH_MAP_CALLBACK, &inner);
-        else if (List* l = dynamic_cast<List*>(child)) l->Each(PY_EACH_LIST_CALLBACK, &inner);
-      } else {
-        walkBytes(tag, bytes, length, &inner, context ? context->At(tag, depth) : nullptr);
-      }
-      return made;
-    }
     default: return nullptr;  // 9, 10, 16 and above mean nothing
+  }
+}
+
+// The Python value of one entry of a container at `depth`, a new reference;
+// null when the entry is skipped (as decodeScalar, or nesting too deep). A
+// nested container comes from its parsed child when there is one, else
+// straight from its bytes.
+PyObject* decodeValue(uint8_t tag, unsigned length, const void* bytes, IData* child, unsigned depth,
+                      __PY_DECODE_CONTEXT* context) {
+  if (tag != kTagDict && tag != kTagList) return decodeScalar(tag, length, bytes);
+  if (depth >= kMaxNestingDepth) return nullptr;
+  PyObject* made = tag == kTagDict ? PyDict_New() : PyList_New(0);
+  if (!made) return nullptr;
+  if (child) {
+    __PY_DECODE_SLOT inner = {made, depth + 1, context};
+    if (Dict* d = dynamic_cast<Dict*>(child)) d->Each(PY_EACH_MAP_CALLBACK, &inner);
+    else if (List* l = dynamic_cast<List*>(child)) l->Each(PY_EACH_LIST_CALLBACK, &inner);
+  } else {
+    CBufferReader reader(bytes, length);
+    streamInto(reader, tag, made, depth + 1, context);
+  }
+  return made;
+}
+
+// Decodes the container at the reader straight into target, a fresh (empty)
+// dict for tag 7 or list for tag 8, at nesting `depth`. The result is what
+// loading a Dict or List and walking it gives, without building it: entries
+// are read as Load reads them (a cut entry ends the container, keys that a
+// Dict cannot hold are skipped), and since the container keeps only the last
+// entry of a repeated key, a repeated key whose last value is skipped is left
+// out. Consumes the container's bytes from the reader.
+void streamInto(CBufferReader& reader, uint8_t tag, PyObject* target, unsigned depth, __PY_DECODE_CONTEXT* context) {
+  const uint8_t* header = reader.Read(kDataHeaderSize);
+  if (!header || header[0] != tag) return;
+  uint32_t count;
+  std::memcpy(&count, header + 1, 4);
+  for (uint32_t i = 0; i < count; ++i) {
+    PyObject* key = nullptr;
+    if (tag == kTagDict) {
+      const uint8_t* entry = reader.Read(kEntryHeaderSize);
+      if (!entry) return;
+      uint32_t keyLength = readAs<uint32_t>(entry + 1);
+      uint32_t valueLength = readAs<uint32_t>(entry + 6);
+      const uint8_t* keyBytes = reader.Read(keyLength);
+      if (!keyBytes) return;
+      const uint8_t* value = reader.Read(valueLength);
+      if (!value) return;
+      if (entry[0] == kKeyText) {
+        const void* nul = std::memchr(keyBytes, 0, keyLength);
+        size_t n = nul ? static_cast<const uint8_t*>(nul) - keyBytes : keyLength;
+        if (n > kMaxKeyText) continue;
+        key = context->Key(reinterpret_cast<const char*>(keyBytes), n);
+      } else if (entry[0] == kKeyInt32) {
+        if (keyLength < 4) continue;
+        key = PyInt_FromLong(readAs<int32_t>(keyBytes));
+      } else {
+        continue;  // key types the decoder does not read
+      }
+      if (!key) {
+        PyErr_Clear();
+        continue;
+      }
+      PyObject* v = decodeValue(entry[5], valueLength, valueLength ? value : nullptr, nullptr, depth, context);
+      if (v) {
+        if (PyDict_SetItem(target, key, v) != 0) PyErr_Clear();
+        Py_DECREF(v);
+      } else {
+        PyErr_Clear();
+        if (PyDict_DelItem(target, key) != 0) PyErr_Clear();
+      }
+      Py_DECREF(key);
+    } else {
+      const uint8_t* element = reader.Read(kDataHeaderSize);
+      if (!element) return;
+      uint32_t valueLength = readAs<uint32_t>(element + 1);
+      const uint8_t* value = reader.Read(valueLength);
+      if (!value) return;
+      PyObject* v = decodeValue(element[0], valueLength, valueLength ? value : nullptr, nullptr, depth, context);
+      if (!v) {
+        PyErr_Clear();
+        continue;
+      }
+      if (PyList_Append(target, v) != 0) PyErr_Clear();
+      Py_DECREF(v);
+    }
   }
 }
 
@@ -450,6 +516,16 @@ bool CPythonDecoder::Decode(CBufferReader* reader, void* target) {
   if (!reader || !target || reader->GetRemain() < kDataHeaderSize) return false;
   const uint8_t* header = reader->Read(kDataHeaderSize);
   reader->Back(kDataHeaderSize);
+  PyObject* t = static_cast<PyObject*>(target);
+  // A fresh target of the payload's kind takes it straight from the bytes;
+  // anything else goes through a temporary container and the visitors.
+  bool fresh = header[0] == kTagDict ? PyDict_CheckExact(t) && PyDict_Size(t) == 0
+                                     : header[0] == kTagList && PyList_CheckExact(t) && PyList_GET_SIZE(t) == 0;
+  if (fresh) {
+    __PY_DECODE_CONTEXT context;
+    streamInto(*reader, header[0], t, 1, &context);
+    return true;
+  }
   if (header[0] == kTagDict) {
     Dict dict;
     dict.Load(reader);

@@ -149,10 +149,21 @@ PyObject* decodeOnly_Callable(PyObject*, PyObject*) {
   g_codec.GetDecoder()->Decode(&reader, dict);
   return dict;
 }
+bool walkD(unsigned, unsigned, const __HASH_KEY*, __KEYVALUE_DATA_NODE* node, const void* b, IData*, void*);
+bool walkL(unsigned, unsigned, __DATA_NODE* node, const void* b, IData*, void*) {
+  if (node->value_tag == 7) { CBufferReader r(b, node->value_length); Dict d; d.Load(&r); d.Each(walkD, nullptr); }
+  if (node->value_tag == 8) { CBufferReader r(b, node->value_length); List d; d.Load(&r); d.Each(walkL, nullptr); }
+  return true;
+}
+bool walkD(unsigned, unsigned, const __HASH_KEY*, __KEYVALUE_DATA_NODE* node, const void* b, IData*, void*) {
+  if (node->value_tag == 7) { CBufferReader r(b, node->value_length); Dict d; d.Load(&r); d.Each(walkD, nullptr); }
+  if (node->value_tag == 8) { CBufferReader r(b, node->value_length); List d; d.Load(&r); d.Each(walkL, nullptr); }
+  return true;
+}
 PyObject* loadOnly_Callable(PyObject*, PyObject*) {
   CBufferReader reader(g_scratch.GetPtr(), g_scratch.GetDataSize());
   Dict d; d.Load(&reader);
-  Dict* items = nullptr; (void)items;
+  d.Each(walkD, nullptr);
   Py_RETURN_NONE;
 }
 PyMethodDef kBenchMethods[] = {
@@ -165,23 +176,25 @@ PyMethodDef kBenchMethods[] = {
 
 void initBenchModule() { Py_InitModule3("_net_bench", kBenchMethods, "The value codec's cycle, for timing"); }
 
-// Times the three round trips in one Python loop form each, best of 5.
+// Times the three round trips in the same Python loop form, interleaved so
+// that each sees the same machine, keeping the best of 15 rounds.
 const char* kTiming =
     "import time, marshal, cPickle\n"
     "from _net_bench import roundtrip\n"
-    "def _best(f, n):\n"
-    "    b = 1e9\n"
-    "    for _ in range(5):\n"
-    "        t = time.time()\n"
-    "        for _ in xrange(n):\n"
-    "            f()\n"
-    "        b = min(b, (time.time() - t) / n)\n"
-    "    return b\n"
-    "for _ in xrange(2000):\n"
-    "    roundtrip(packet); marshal.loads(marshal.dumps(packet)); cPickle.loads(cPickle.dumps(packet, 2))\n"
-    "t_ours = _best(lambda: roundtrip(packet), cycles)\n"
-    "t_marshal = _best(lambda: marshal.loads(marshal.dumps(packet)), cycles)\n"
-    "t_pickle = _best(lambda: cPickle.loads(cPickle.dumps(packet, 2)), cycles)\n";
+    "def _time(f, n):\n"
+    "    t = time.time()\n"
+    "    for _ in xrange(n):\n"
+    "        f()\n"
+    "    return (time.time() - t) / n\n"
+    "_cycles = [lambda: roundtrip(packet), lambda: marshal.loads(marshal.dumps(packet)),\n"
+    "           lambda: cPickle.loads(cPickle.dumps(packet, 2))]\n"
+    "for f in _cycles:\n"
+    "    _time(f, 2000)\n"
+    "_best = [1e9] * 3\n"
+    "for _ in range(15):\n"
+    "    for i, f in enumerate(_cycles):\n"
+    "        _best[i] = min(_best[i], _time(f, cycles))\n"
+    "t_ours, t_marshal, t_pickle = _best\n";
 
 double globalFloat(const char* name) {
   PyObject* globals = PyModule_GetDict(PyImport_AddModule("__main__"));
@@ -254,7 +267,7 @@ int main(int argc, char** argv) {
 
   printf("packet: %u bytes in our format, %zd with marshal, %zd with cPickle protocol 2\n", ourSize,
          PyString_GET_SIZE(ms), PyString_GET_SIZE(ps));
-  printf("round trip per packet, timed in Python loops (best of 5 x %d):\n"
+  printf("round trip per packet, timed in Python loops (best of 15 rounds of %d):\n"
          "  ours %.2f us (encode, frame, queue, decode), marshal.loads(marshal.dumps(p)) %.2f us,\n"
          "  cPickle.loads(cPickle.dumps(p, 2)) %.2f us\n", cycles, tOurs * 1e6, tMarshal * 1e6, tPickle * 1e6);
   printf("ratio ours/marshal: %.2f (goal <= 1.0)\n", tOurs / tMarshal);

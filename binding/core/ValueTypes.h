@@ -56,54 +56,80 @@ struct PyValueClass : PyClass<Self, CPyValueRecord<V>> {
 struct CPyPoint : PyValueClass<CPyPoint, SGPoint> {
   static constexpr const char* __name__ = "SGPoint";
   static constexpr const char* __doc__ = "Python SGPoint Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // "|ff": x, y
+  static PyGetSetDef __getsets__[];                                     // x, y, isZero, length
+  static PyMethodDef __methods__[];                                     // add, sub, distance, equals
 };
 struct CPySize : PyValueClass<CPySize, SGSize> {
   static constexpr const char* __name__ = "SGSize";
   static constexpr const char* __doc__ = "Python SGSize Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // "|ff": width, height
+  static PyGetSetDef __getsets__[];
 };
 struct CPyRect : PyValueClass<CPyRect, SGRect> {
   static constexpr const char* __name__ = "SGRect";
   static constexpr const char* __doc__ = "Python SGRect Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // "|ffff": x, y, width, height
+  static PyGetSetDef __getsets__[];                                     // origin, size, Min/Mid/Max X/Y
+  static PyMethodDef __methods__[];                                     // containsPoint, intersectsRect
 };
 
 // ---------------------------------------------------------------- colours
 struct CPyColor3B : PyValueClass<CPyColor3B, sgColor3B> {
   static constexpr const char* __name__ = "sgColor3B";
   static constexpr const char* __doc__ = "Python sgColor3B Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // "|iii": r, g, b
+  static PyGetSetDef __getsets__[];
 };
 struct CPyColor4B : PyValueClass<CPyColor4B, sgColor4B> {
   static constexpr const char* __name__ = "sgColor4B";
   static constexpr const char* __doc__ = "Python sgColor4B Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // "|iiii": r, g, b, a
+  static PyGetSetDef __getsets__[];
 };
 struct CPyColor4F : PyValueClass<CPyColor4F, sgColor4F> {
   static constexpr const char* __name__ = "sgColor4F";
   static constexpr const char* __doc__ = "Python sgColor4F Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // "|ffff": r, g, b, a
+  static PyGetSetDef __getsets__[];
 };
 
 // ---------------------------------------------------------------- vertices and GL parameters
 struct CPyVertex2F : PyValueClass<CPyVertex2F, sgVertex2F> {
   static constexpr const char* __name__ = "sgVertex2F";
   static constexpr const char* __doc__ = "Python sgVertex2F Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // "|ff": x, y
+  static PyGetSetDef __getsets__[];
 };
 struct CPyVertex3F : PyValueClass<CPyVertex3F, sgVertex3F> {
   static constexpr const char* __name__ = "sgVertex3F";
   static constexpr const char* __doc__ = "Python sgVertex3F Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // "|fff": x, y, z
+  static PyGetSetDef __getsets__[];
 };
 struct CPyTex2F : PyValueClass<CPyTex2F, sgTex2F> {
   static constexpr const char* __name__ = "sgTex2F";
   static constexpr const char* __doc__ = "Python sgTex2F Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // "|ff": u, v
+  static PyGetSetDef __getsets__[];
 };
 struct CPyBlendFunc : PyValueClass<CPyBlendFunc, sgBlendFunc> {
   static constexpr const char* __name__ = "sgBlendFunc";
   static constexpr const char* __doc__ = "Python sgBlendFunc Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // "|II": src, dst
+  static PyGetSetDef __getsets__[];
 };
 struct CPyTexParams : PyValueClass<CPyTexParams, sgTexParams> {
   static constexpr const char* __name__ = "sgTexParams";
   static constexpr const char* __doc__ = "Python sgTexParams Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // "|IIII": minFilter, magFilter, wrapS, wrapT
+  static PyGetSetDef __getsets__[];
 };
 struct CPyPointSprite : PyValueClass<CPyPointSprite, sgPointSprite> {
   static constexpr const char* __name__ = "sgPointSprite";
   static constexpr const char* __doc__ = "Python sgPointSprite Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // "|OOf": pos, color, size
+  static PyGetSetDef __getsets__[];
 };
 
 // ---------------------------------------------------------------- quads and vertex records
@@ -113,38 +139,56 @@ struct CPyPointSprite : PyValueClass<CPyPointSprite, sgPointSprite> {
 struct CPyQuad2 : PyValueClass<CPyQuad2, sgQuad2> {
   static constexpr const char* __name__ = "sgQuad2";
   static constexpr const char* __doc__ = "Python sgQuad2 Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);
+  static PyGetSetDef __getsets__[];
 };
 struct CPyQuad3 : PyValueClass<CPyQuad3, sgQuad3> {
   static constexpr const char* __name__ = "sgQuad3";
   static constexpr const char* __doc__ = "Python sgQuad3 Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);
+  static PyGetSetDef __getsets__[];
 };
 struct CPyV2F_C4B_T2F : PyValueClass<CPyV2F_C4B_T2F, sgV2F_C4B_T2F> {
   static constexpr const char* __name__ = "sgV2F_C4B_T2F";
   static constexpr const char* __doc__ = "Python sgV2F_C4B_T2F Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // "|OOO": vertices, colors, texCoords
+  static PyGetSetDef __getsets__[];
 };
 struct CPyV2F_C4F_T2F : PyValueClass<CPyV2F_C4F_T2F, sgV2F_C4F_T2F> {
   static constexpr const char* __name__ = "sgV2F_C4F_T2F";
   static constexpr const char* __doc__ = "Python sgV2F_C4F_T2F Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // "|OOO": vertices, colors, texCoords
+  static PyGetSetDef __getsets__[];
 };
 struct CPyV3F_C4B_T2F : PyValueClass<CPyV3F_C4B_T2F, sgV3F_C4B_T2F> {
   static constexpr const char* __name__ = "sgV3F_C4B_T2F";
   static constexpr const char* __doc__ = "Python sgV3F_C4B_T2F Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // "|OOO": vertices, colors, texCoords
+  static PyGetSetDef __getsets__[];
 };
 struct CPyV2F_C4B_T2F_Quad : PyValueClass<CPyV2F_C4B_T2F_Quad, sgV2F_C4B_T2F_Quad> {
   static constexpr const char* __name__ = "sgV2F_C4B_T2F_Quad";
   static constexpr const char* __doc__ = "Python sgV2F_C4B_T2F_Quad Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);
+  static PyGetSetDef __getsets__[];
 };
 struct CPyV3F_C4B_T2F_Quad : PyValueClass<CPyV3F_C4B_T2F_Quad, sgV3F_C4B_T2F_Quad> {
   static constexpr const char* __name__ = "sgV3F_C4B_T2F_Quad";
   static constexpr const char* __doc__ = "Python sgV3F_C4B_T2F_Quad Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);
+  static PyGetSetDef __getsets__[];
 };
 struct CPyV2F_C4F_T2F_Quad : PyValueClass<CPyV2F_C4F_T2F_Quad, sgV2F_C4F_T2F_Quad> {
   static constexpr const char* __name__ = "sgV2F_C4F_T2F_Quad";
   static constexpr const char* __doc__ = "Python sgV2F_C4F_T2F_Quad Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);
+  static PyGetSetDef __getsets__[];
 };
 struct CPyT2F_Quad : PyValueClass<CPyT2F_Quad, sgT2F_Quad> {
   static constexpr const char* __name__ = "sgT2F_Quad";
   static constexpr const char* __doc__ = "Python sgT2F_Quad Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);
+  static PyGetSetDef __getsets__[];
 };
 
 // ---------------------------------------------------------------- value structure -> class

@@ -38,7 +38,7 @@ class SGAction : public SGObject {
   // first action this way).
   virtual void reattach(SGNode* target) { m_target = target; }
   virtual void step(float dt);
-  virtual void update(float t);
+  void update(float t) override;                 // the effect at progress t (not a scheduler tick)
 
   SGNode* getTarget() const { return m_target; }               // not retained
   void setTarget(SGNode* target) { m_target = target; }

@@ -42,7 +42,7 @@ SGBlink* SGBlink::copy() const {
 
 void SGBlink::startWithTarget(SGNode* target) {
   SGActionInterval::startWithTarget(target);
-  m_originalState = target->isVisible();
+  if (target) m_originalState = target->isVisible();
 }
 
 void SGBlink::stop() {

@@ -1,5 +1,7 @@
 // Interval actions on how a node looks: blinking (visibility), opacity and colour.
 // Fades and tints act on nodes with the RGBA protocol and leave other nodes alone.
+//
+// Each kind keeps the plain initWithDuration(duration) reachable beside its own.
 #pragma once
 
 #include "engine/actions/SGActionInterval.h"
@@ -10,6 +12,7 @@ namespace stage2d {
 class SGBlink : public SGActionInterval {
  public:
   static SGBlink* create(float duration, unsigned int blinks);
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, unsigned int blinks);
 
   SGBlink* copy() const override;
@@ -52,6 +55,7 @@ class SGFadeOut : public SGActionInterval {
 class SGFadeTo : public SGActionInterval {
  public:
   static SGFadeTo* create(float duration, uint8_t opacity);
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, uint8_t opacity);
 
   SGFadeTo* copy() const override;
@@ -67,6 +71,7 @@ class SGFadeTo : public SGActionInterval {
 class SGTintTo : public SGActionInterval {
  public:
   static SGTintTo* create(float duration, uint8_t red, uint8_t green, uint8_t blue);
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, uint8_t red, uint8_t green, uint8_t blue);
 
   SGTintTo* copy() const override;
@@ -82,6 +87,7 @@ class SGTintTo : public SGActionInterval {
 class SGTintBy : public SGActionInterval {
  public:
   static SGTintBy* create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue);
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue);
 
   SGTintBy* copy() const override;

@@ -160,8 +160,12 @@ void SGCallFunc::setTargetCallback(SGObject* target) {
   m_selectorTarget = target;
 }
 
+// The member-pointer calls below go through locals: GCC 12's sanitizer
+// instrumentation mis-evaluates such a call made directly on data members.
 void SGCallFunc::execute() {
-  if (m_callFunc && m_selectorTarget) (m_selectorTarget->*m_callFunc)();
+  SGObject* target = m_selectorTarget;
+  const SEL_CallFunc selector = m_callFunc;
+  if (selector && target) (target->*selector)();
   else if (m_function) m_function();
 }
 
@@ -196,8 +200,11 @@ SGCallFuncN* SGCallFuncN::copy() const {
 }
 
 void SGCallFuncN::execute() {
-  if (m_callFuncN && m_selectorTarget) (m_selectorTarget->*m_callFuncN)(m_target);
-  else if (m_functionN) m_functionN(m_target);
+  SGObject* target = m_selectorTarget;
+  const SEL_CallFuncN selector = m_callFuncN;
+  SGNode* node = m_target;
+  if (selector && target) (target->*selector)(node);
+  else if (m_functionN) m_functionN(node);
 }
 
 SGCallFuncND* SGCallFuncND::create(SGObject* target, SEL_CallFuncND selector, void* data) {
@@ -216,7 +223,11 @@ SGCallFuncND* SGCallFuncND::copy() const {
 }
 
 void SGCallFuncND::execute() {
-  if (m_callFuncND && m_selectorTarget) (m_selectorTarget->*m_callFuncND)(m_target, m_data);
+  SGObject* target = m_selectorTarget;
+  const SEL_CallFuncND selector = m_callFuncND;
+  SGNode* node = m_target;
+  void* data = m_data;
+  if (selector && target) (target->*selector)(node, data);
 }
 
 SGCallFuncO* SGCallFuncO::create(SGObject* target, SEL_CallFuncO selector, SGObject* object) {
@@ -244,7 +255,10 @@ SGCallFuncO* SGCallFuncO::copy() const {
 }
 
 void SGCallFuncO::execute() {
-  if (m_callFuncO && m_selectorTarget) (m_selectorTarget->*m_callFuncO)(m_object);
+  SGObject* target = m_selectorTarget;
+  const SEL_CallFuncO selector = m_callFuncO;
+  SGObject* object = m_object;
+  if (selector && target) (target->*selector)(object);
 }
 
 }  // namespace stage2d

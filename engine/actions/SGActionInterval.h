@@ -161,6 +161,9 @@ class SGDelayTime : public SGActionInterval {
 };
 
 // Runs an action backwards in time: update(t) is the inner action's update(1 - t).
+// A sequence inside retraces its steps (its instant actions fire once each, when
+// the run starts); a repeat inside jumps to its end and stays there, since each
+// repetition starts from where the one before left the node.
 class SGReverseTime : public SGActionInterval {
  public:
   static SGReverseTime* create(SGFiniteTimeAction* action);

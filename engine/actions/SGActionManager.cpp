@@ -24,53 +24,64 @@ SGActionManager::Element* SGActionManager::find(const SGObject* target) const {
 }
 
 SGActionManager::Element* SGActionManager::findOrAdd(SGNode* target, bool paused) {
-  if (Element* element = find(target)) {
-    element->dead = false;  // emptied earlier in this frame, and back in use
-    return element;
-  }
-  auto* element = new Element{target, {}, paused, false};
+  if (Element* element = find(target)) return element;  // possibly emptied earlier in this frame
+  auto* element = new Element{target, {}, paused};
   target->retain();
   m_elements.push_back(element);
   m_byTarget[target] = element;
   return element;
 }
 
+bool SGActionManager::isEmpty(const Element* element) {
+  return std::none_of(element->actions.begin(), element->actions.end(), [](SGAction* a) { return a != nullptr; });
+}
+
+void SGActionManager::stopRemoved(SGAction* action) {
+  if (action == m_stepping) m_stopAfterStep = true;  // inside its own step: stopped once the step returns
+  else action->stop();
+}
+
 // Outside update the slot goes at once; inside it becomes null so that the
-// indexes of the loop stay valid. The release comes last: it may free objects
-// whose destructors call back into the manager.
-void SGActionManager::removeActionAt(Element* element, size_t index) {
+// indexes of the loop stay valid. The action's stop() may call back into the
+// manager, so the target is held through it and its element looked up afresh;
+// the releases come last, as they may free objects whose destructors call back too.
+void SGActionManager::removeActionAt(Element* element, size_t index, bool stopIt) {
   SGAction* action = element->actions[index];
   if (!action) return;
+  SGObject* target = element->target;
+  target->retain();
   if (m_updating) {
     element->actions[index] = nullptr;
     m_needsCollect = true;
   } else {
     element->actions.erase(element->actions.begin() + static_cast<std::ptrdiff_t>(index));
   }
-  const bool empty = std::none_of(element->actions.begin(), element->actions.end(),
-                                  [](SGAction* a) { return a != nullptr; });
-  if (empty) {
-    if (m_updating) element->dead = true;
-    else dropElement(element);
-  }
+  if (stopIt) stopRemoved(action);
+  dropIfEmpty(target);
   action->release();
+  target->release();
 }
 
 void SGActionManager::clearElement(Element* element) {
+  SGObject* target = element->target;
+  target->retain();
   std::vector<SGAction*> actions;
-  if (m_updating) {
-    for (SGAction*& slot : element->actions) {
-      if (slot) actions.push_back(slot);
-      slot = nullptr;
-    }
-    element->dead = true;
-    m_needsCollect = true;
-  } else {
-    actions.swap(element->actions);
-    dropElement(element);
+  for (SGAction*& slot : element->actions) {
+    if (slot) actions.push_back(slot);
+    slot = nullptr;
   }
-  for (SGAction* a : actions)
-    if (a) a->release();
+  if (m_updating) m_needsCollect = true;
+  else element->actions.clear();
+  for (SGAction* a : actions) stopRemoved(a);
+  dropIfEmpty(target);
+  for (SGAction* a : actions) a->release();
+  target->release();
+}
+
+void SGActionManager::dropIfEmpty(SGObject* target) {
+  if (m_updating) return;  // collect() does it after the frame
+  Element* element = find(target);
+  if (element && element->actions.empty()) dropElement(element);
 }
 
 void SGActionManager::dropElement(Element* element) {
@@ -125,7 +136,7 @@ void SGActionManager::removeAction(SGAction* action) {
   Element* element = find(action->getOriginalTarget());
   if (!element) return;
   auto it = std::find(element->actions.begin(), element->actions.end(), action);
-  if (it != element->actions.end()) removeActionAt(element, static_cast<size_t>(it - element->actions.begin()));
+  if (it != element->actions.end()) removeActionAt(element, static_cast<size_t>(it - element->actions.begin()), true);
 }
 
 void SGActionManager::removeActionByTag(int tag, SGObject* target) {
@@ -133,7 +144,7 @@ void SGActionManager::removeActionByTag(int tag, SGObject* target) {
   if (!element) return;
   for (size_t i = 0; i < element->actions.size(); ++i) {
     if (element->actions[i] && element->actions[i]->getTag() == tag) {
-      removeActionAt(element, i);
+      removeActionAt(element, i, true);
       return;
     }
   }
@@ -174,7 +185,7 @@ bool SGActionManager::isTargetPaused(SGObject* target) const {
 SGSet* SGActionManager::pauseAllRunningActions() {
   SGSet* paused = SGSet::create();
   for (Element* element : m_elements) {
-    if (!element->paused && !element->dead) {
+    if (!element->paused && !isEmpty(element)) {
       element->paused = true;
       paused->addObject(element->target);
     }
@@ -204,11 +215,16 @@ void SGActionManager::update(float dt) {
       SGAction* action = element->actions[i];
       if (!action) continue;
       action->retain();
+      m_stepping = action;
+      m_stopAfterStep = false;
       action->step(dt);
-      // Still in its slot: nobody removed it during its step.
-      if (i < element->actions.size() && element->actions[i] == action && action->isDone()) {
+      m_stepping = nullptr;
+      const bool stillThere = i < element->actions.size() && element->actions[i] == action;
+      if (!stillThere) {
+        if (m_stopAfterStep) action->stop();  // removed during its own step
+      } else if (action->isDone()) {
         action->stop();
-        if (element->actions[i] == action) removeActionAt(element, i);
+        if (element->actions[i] == action) removeActionAt(element, i, false);
       }
       action->release();
     }

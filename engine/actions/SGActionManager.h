@@ -35,6 +35,8 @@ class SGActionManager : public SGObject {
   // not as asked; a known one keeps its state. Null arguments and an action
   // already running are refused (logged).
   void addAction(SGAction* action, SGNode* target, bool paused);
+  // Removed actions are stopped (an action removed from inside its own step
+  // once that step is over); they get no further step.
   void removeAllActions();
   void removeAllActionsFromTarget(SGObject* target);
   void removeAction(SGAction* action);                    // by the action's original target
@@ -61,20 +63,24 @@ class SGActionManager : public SGObject {
     SGObject* target;                // retained
     std::vector<SGAction*> actions;  // retained; a null slot is an action removed during update
     bool paused;
-    bool dead;                       // every action gone during update; dropped afterwards
   };
 
   Element* find(const SGObject* target) const;
   Element* findOrAdd(SGNode* target, bool paused);
-  void removeActionAt(Element* element, size_t index);
+  static bool isEmpty(const Element* element);
+  void removeActionAt(Element* element, size_t index, bool stopIt);
   void clearElement(Element* element);
+  void stopRemoved(SGAction* action);
+  void dropIfEmpty(SGObject* target);   // outside update only
   void dropElement(Element* element);
-  void collect();                    // after update: compacts slots, drops dead elements
+  void collect();                       // after update: compacts slots, drops empty elements
 
   std::vector<Element*> m_elements;  // in the order targets got their first action
   std::unordered_map<const SGObject*, Element*> m_byTarget;
   bool m_updating = false;
   bool m_needsCollect = false;
+  SGAction* m_stepping = nullptr;       // the action inside its step() now
+  bool m_stopAfterStep = false;
 };
 
 }  // namespace stage2d

@@ -1,4 +1,6 @@
 // Interval actions on a progress timer's percentage. Other targets are left alone.
+//
+// Each kind keeps the plain initWithDuration(duration) reachable beside its own.
 #pragma once
 
 #include "engine/actions/SGActionInterval.h"
@@ -10,6 +12,7 @@ namespace stage2d {
 class SGProgressTo : public SGActionInterval {
  public:
   static SGProgressTo* create(float duration, float percent);
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, float percent);
 
   SGProgressTo* copy() const override;
@@ -25,6 +28,7 @@ class SGProgressTo : public SGActionInterval {
 class SGProgressFromTo : public SGActionInterval {
  public:
   static SGProgressFromTo* create(float duration, float fromPercentage, float toPercentage);
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, float fromPercentage, float toPercentage);
 
   SGProgressFromTo* copy() const override;

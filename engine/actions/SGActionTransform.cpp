@@ -63,6 +63,7 @@ SGRotateTo* SGRotateTo::copy() const {
 
 void SGRotateTo::startWithTarget(SGNode* target) {
   SGActionInterval::startWithTarget(target);
+  if (!target) return;
   m_startAngleX = normalise(target->getRotationX(), 360);
   m_startAngleY = normalise(target->getRotationY(), 360);
   m_diffAngleX = shortestTurn(m_startAngleX, m_dstAngleX);
@@ -99,6 +100,7 @@ SGRotateBy* SGRotateBy::copy() const {
 
 void SGRotateBy::startWithTarget(SGNode* target) {
   SGActionInterval::startWithTarget(target);
+  if (!target) return;
   m_startAngleX = target->getRotationX();
   m_startAngleY = target->getRotationY();
 }
@@ -132,6 +134,7 @@ SGMoveBy* SGMoveBy::copy() const {
 
 void SGMoveBy::startWithTarget(SGNode* target) {
   SGActionInterval::startWithTarget(target);
+  if (!target) return;
   m_previousPosition = m_startPosition = target->getPosition();
 }
 
@@ -163,6 +166,7 @@ SGMoveTo* SGMoveTo::copy() const {
 
 void SGMoveTo::startWithTarget(SGNode* target) {
   SGMoveBy::startWithTarget(target);
+  if (!target) return;
   m_positionDelta = m_endPosition - target->getPosition();
 }
 
@@ -197,6 +201,7 @@ SGSkewTo* SGSkewTo::copy() const {
 
 void SGSkewTo::startWithTarget(SGNode* target) {
   SGActionInterval::startWithTarget(target);
+  if (!target) return;
   m_startSkewX = normalise(target->getSkewX(), 180);
   m_startSkewY = normalise(target->getSkewY(), 180);
   m_deltaX = shortestTurn(m_startSkewX, m_skewX);
@@ -227,6 +232,7 @@ SGSkewBy* SGSkewBy::copy() const {
 // Unlike SkewTo, no normalising: a skew by 30 from 170 ends at 200.
 void SGSkewBy::startWithTarget(SGNode* target) {
   SGActionInterval::startWithTarget(target);
+  if (!target) return;
   m_startSkewX = target->getSkewX();
   m_startSkewY = target->getSkewY();
   m_deltaX = m_skewX;
@@ -258,6 +264,7 @@ SGJumpBy* SGJumpBy::copy() const {
 
 void SGJumpBy::startWithTarget(SGNode* target) {
   SGActionInterval::startWithTarget(target);
+  if (!target) return;
   m_previousPosition = m_startPosition = target->getPosition();
 }
 
@@ -322,6 +329,7 @@ SGBezierBy* SGBezierBy::copy() const {
 
 void SGBezierBy::startWithTarget(SGNode* target) {
   SGActionInterval::startWithTarget(target);
+  if (!target) return;
   m_previousPosition = m_startPosition = target->getPosition();
 }
 
@@ -393,6 +401,7 @@ SGScaleTo* SGScaleTo::copy() const {
 
 void SGScaleTo::startWithTarget(SGNode* target) {
   SGActionInterval::startWithTarget(target);
+  if (!target) return;
   m_startScaleX = target->getScaleX();
   m_startScaleY = target->getScaleY();
   m_deltaX = m_endScaleX - m_startScaleX;

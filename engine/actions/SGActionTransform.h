@@ -5,6 +5,8 @@
 // destination. "By" actions add their delta to the state at start. The moving
 // "by" actions stack: when something else moves the node while they run (two
 // moves in a spawn), they carry on from where the node is instead of jumping back.
+//
+// Each kind keeps the plain initWithDuration(duration) reachable beside its own.
 #pragma once
 
 #include "engine/actions/SGActionInterval.h"
@@ -16,6 +18,7 @@ class SGRotateTo : public SGActionInterval {
  public:
   static SGRotateTo* create(float duration, float angle);                 // both axes
   static SGRotateTo* create(float duration, float angleX, float angleY);
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, float angleX, float angleY);
 
   SGRotateTo* copy() const override;
@@ -32,6 +35,7 @@ class SGRotateBy : public SGActionInterval {
  public:
   static SGRotateBy* create(float duration, float deltaAngle);
   static SGRotateBy* create(float duration, float deltaAngleX, float deltaAngleY);
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, float deltaAngleX, float deltaAngleY);
 
   SGRotateBy* copy() const override;
@@ -48,6 +52,7 @@ class SGRotateBy : public SGActionInterval {
 class SGMoveBy : public SGActionInterval {
  public:
   static SGMoveBy* create(float duration, const SGPoint& delta);
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, const SGPoint& delta);
 
   SGMoveBy* copy() const override;
@@ -65,6 +70,7 @@ class SGMoveBy : public SGActionInterval {
 class SGMoveTo : public SGMoveBy {
  public:
   static SGMoveTo* create(float duration, const SGPoint& position);
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, const SGPoint& position);
 
   SGMoveTo* copy() const override;
@@ -81,6 +87,7 @@ class SGMoveTo : public SGMoveBy {
 class SGSkewTo : public SGActionInterval {
  public:
   static SGSkewTo* create(float duration, float skewX, float skewY);
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, float skewX, float skewY);
 
   SGSkewTo* copy() const override;
@@ -97,6 +104,7 @@ class SGSkewTo : public SGActionInterval {
 class SGSkewBy : public SGSkewTo {
  public:
   static SGSkewBy* create(float duration, float deltaSkewX, float deltaSkewY);
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, float deltaSkewX, float deltaSkewY);
 
   SGSkewBy* copy() const override;
@@ -111,6 +119,7 @@ class SGSkewBy : public SGSkewTo {
 class SGJumpBy : public SGActionInterval {
  public:
   static SGJumpBy* create(float duration, const SGPoint& delta, float height, unsigned int jumps);
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, const SGPoint& delta, float height, unsigned int jumps);
 
   SGJumpBy* copy() const override;
@@ -129,6 +138,7 @@ class SGJumpBy : public SGActionInterval {
 class SGJumpTo : public SGJumpBy {
  public:
   static SGJumpTo* create(float duration, const SGPoint& position, float height, unsigned int jumps);
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, const SGPoint& position, float height, unsigned int jumps);
 
   SGJumpTo* copy() const override;
@@ -153,6 +163,7 @@ float sgBezierAt(float a, float b, float c, float d, float t);
 class SGBezierBy : public SGActionInterval {
  public:
   static SGBezierBy* create(float duration, const sgBezierConfig& config);  // points relative to the start
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, const sgBezierConfig& config);
 
   SGBezierBy* copy() const override;
@@ -169,6 +180,7 @@ class SGBezierBy : public SGActionInterval {
 class SGBezierTo : public SGBezierBy {
  public:
   static SGBezierTo* create(float duration, const sgBezierConfig& config);  // points in the parent's space
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, const sgBezierConfig& config);
 
   SGBezierTo* copy() const override;
@@ -184,6 +196,7 @@ class SGScaleTo : public SGActionInterval {
  public:
   static SGScaleTo* create(float duration, float scale);
   static SGScaleTo* create(float duration, float scaleX, float scaleY);
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, float scaleX, float scaleY);
 
   SGScaleTo* copy() const override;

@@ -50,7 +50,7 @@ void SGTouchDispatcher::addTargetedDelegate(SGTouchDelegate* delegate, int prior
 }
 
 void SGTouchDispatcher::insertHandler(Handler handler) {
-  handler.order = m_nextOrder++;
+  // After every handler of the same priority: equal priorities keep their arrival order.
   auto& list = handler.targeted ? m_targeted : m_standard;
   auto pos = std::upper_bound(list.begin(), list.end(), handler,
                               [](const Handler& a, const Handler& b) { return a.priority < b.priority; });
@@ -157,7 +157,11 @@ void SGTouchDispatcher::applyPending() {
 // ---------------------------------------------------------------- dispatch
 
 void SGTouchDispatcher::touches(SGSet* touches, SGEvent* event, sgTouchType type) {
-  if (!m_dispatchEvents || !touches || touches->count() == 0 || m_locked) return;
+  if (!m_dispatchEvents || !touches || touches->count() == 0) return;
+  if (m_locked) {
+    SGLog("SGTouchDispatcher: touches delivered from inside a touch callback are dropped");
+    return;
+  }
   m_locked = true;
   // The set may lose members as targeted delegates swallow them; work on a copy.
   SGSet* remaining = touches->mutableCopy();

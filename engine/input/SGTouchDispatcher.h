@@ -56,7 +56,6 @@ class SGTouchDispatcher : public SGObject {
     int priority = 0;
     bool targeted = false;
     bool swallows = false;
-    unsigned int order = 0;              // arrival, to keep equal priorities stable
     std::vector<SGTouch*> claimed;       // targeted only; retained
   };
   struct Pending { bool add; Handler handler; };
@@ -73,7 +72,6 @@ class SGTouchDispatcher : public SGObject {
   bool m_dispatchEvents = true;
   bool m_locked = false;
   bool m_clearAll = false;
-  unsigned int m_nextOrder = 0;
 };
 
 }  // namespace stage2d

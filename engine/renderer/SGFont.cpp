@@ -38,7 +38,7 @@ bool hasFontExtension(const std::string& name) {
 
 const char* SGFont::systemFontFolder() { return "/usr/share/fonts/truetype/dejavu/"; }
 
-const std::string& SGFont::defaultFontPath() {
+std::string SGFont::defaultFontPath() {
   std::lock_guard<std::mutex> lock(fontMutex());
   return defaultPath();
 }

@@ -11,7 +11,7 @@ namespace stage2d {
 class SGFont {
  public:
   static std::string pathForName(const char* fontName);     // an existing file, or the default font's path
-  static const std::string& defaultFontPath();
+  static std::string defaultFontPath();
   static void setDefaultFontPath(const std::string& path);  // an empty path restores the built-in default
   static const char* systemFontFolder();
 

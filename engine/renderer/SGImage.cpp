@@ -6,6 +6,7 @@
 #include <webp/decode.h>
 
 #include <csetjmp>
+#include <new>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,11 @@ namespace stage2d {
 
 namespace {
 
-bool sideOk(long w, long h) { return w > 0 && h > 0 && w <= SGImage::kMaxSide && h <= SGImage::kMaxSide; }
+// A few header bytes must not make the decoder allocate gigabytes.
+bool sideOk(long w, long h) {
+  return w > 0 && h > 0 && w <= SGImage::kMaxSide && h <= SGImage::kMaxSide &&
+         static_cast<long long>(w) * h <= SGImage::kMaxPixels;
+}
 
 bool endsWith(const std::string& s, const char* suffix) {
   size_t n = strlen(suffix);
@@ -56,13 +61,13 @@ void SGImage::clear() {
 }
 
 // Empty path, unreadable file or undecodable bytes: false, logged.
-bool SGImage::initWithImageFile(const char* path, EImageFormat format) {
+bool SGImage::initWithImageFile(const char* path, ImageFormat format) {
   if (!path || !*path) return false;
   return initWithImageFileThreadSafe(SGFileUtils::getInstance()->fullPathForFilename(path).c_str(), format);
 }
 
 // Reads and decodes on the calling thread; touches no shared engine state.
-bool SGImage::initWithImageFileThreadSafe(const char* fullPath, EImageFormat format) {
+bool SGImage::initWithImageFileThreadSafe(const char* fullPath, ImageFormat format) {
   clear();
   if (!fullPath || !*fullPath) return false;
   std::vector<uint8_t> bytes;
@@ -77,9 +82,9 @@ bool SGImage::initWithImageFileThreadSafe(const char* fullPath, EImageFormat for
   return true;
 }
 
-// Raw data needs width, height and 8 bits per component, and at least
-// width*height*4 bytes (RGBA8888, straight alpha). Other formats are sniffed.
-bool SGImage::initWithImageData(const void* data, size_t length, EImageFormat format, int width, int height,
+// Raw data needs width, height and 8 bits per component (0 counts as 8), and at
+// least width*height*4 bytes (RGBA8888, straight alpha). Other formats are sniffed.
+bool SGImage::initWithImageData(const void* data, size_t length, ImageFormat format, int width, int height,
                                 int bitsPerComponent) {
   clear();
   if (!data || length == 0) return false;
@@ -110,7 +115,7 @@ bool SGImage::initWithPixels(std::vector<uint8_t> pixels, int width, int height,
 
 // Renders white text whose alpha is the glyph coverage (premultiplied RGBA).
 // An empty text is refused; width/height 0 take the text's own extent.
-bool SGImage::initWithString(const char* text, int width, int height, ETextAlign align, const char* fontName,
+bool SGImage::initWithString(const char* text, int width, int height, TextAlign align, const char* fontName,
                              int fontSize) {
   clear();
   if (!text || !*text) return false;
@@ -128,7 +133,7 @@ bool SGImage::initWithString(const char* text, int width, int height, ETextAlign
 
 // ------------------------------------------------------------------ decoding
 
-SGImage::EImageFormat SGImage::detectFormat(const void* data, size_t length) {
+SGImage::ImageFormat SGImage::detectFormat(const void* data, size_t length) {
   const uint8_t* p = static_cast<const uint8_t*>(data);
   if (!p) return kFmtUnKnown;
   if (length >= 8 && memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0) return kFmtPng;
@@ -138,21 +143,27 @@ SGImage::EImageFormat SGImage::detectFormat(const void* data, size_t length) {
   return kFmtUnKnown;
 }
 
-bool SGImage::decode(const uint8_t* data, size_t length, EImageFormat format, int width, int height, int bits) {
-  if (format == kFmtRawData) return decodeRaw(data, length, width, height, bits);
+bool SGImage::decode(const uint8_t* data, size_t length, ImageFormat format, int width, int height, int bits) {
   bool ok = false;
-  switch (detectFormat(data, length)) {
-    case kFmtPng: ok = decodePNG(data, length); break;
-    case kFmtJpg: ok = decodeJPEG(data, length); break;
-    case kFmtWebp: ok = decodeWEBP(data, length); break;
-    case kFmtTiff: ok = decodeTIFF(data, length); break;
-    default: SGLog("SGImage: unknown image format"); break;
+  try {
+    if (format == kFmtRawData) return decodeRaw(data, length, width, height, bits);
+    switch (detectFormat(data, length)) {
+      case kFmtPng: ok = decodePNG(data, length); break;
+      case kFmtJpg: ok = decodeJPEG(data, length); break;
+      case kFmtWebp: ok = decodeWEBP(data, length); break;
+      case kFmtTiff: ok = decodeTIFF(data, length); break;
+      default: SGLog("SGImage: unknown image format"); break;
+    }
+  } catch (const std::bad_alloc&) {
+    SGLog("SGImage: out of memory while decoding");
+    ok = false;
   }
   if (!ok) clear();
   return ok;
 }
 
 bool SGImage::decodeRaw(const uint8_t* data, size_t length, int width, int height, int bits) {
+  if (bits == 0) bits = 8;   // callers that leave it out mean the only depth there is
   if (bits != 8 || !sideOk(width, height) || length < static_cast<size_t>(width) * height * 4) {
     SGLog("SGImage: raw data of %zu bytes does not hold %d x %d pixels at %d bits", length, width, height, bits);
     return false;
@@ -230,7 +241,12 @@ bool jpegDecodeInto(const uint8_t* data, size_t length, std::vector<uint8_t>* pi
   }
   jpeg_start_decompress(&info);
   size_t stride = static_cast<size_t>(info.output_width) * info.output_components;
-  pixels->resize(stride * info.output_height);
+  try {
+    pixels->resize(stride * info.output_height);
+  } catch (const std::bad_alloc&) {
+    jpeg_destroy_decompress(&info);
+    throw;
+  }
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = pixels->data() + stride * info.output_scanline;
     jpeg_read_scanlines(&info, &row, 1);

@@ -19,10 +19,10 @@ namespace stage2d {
 
 class SGImage : public SGObject {
  public:
-  enum EImageFormat { kFmtJpg = 0, kFmtPng, kFmtTiff, kFmtWebp, kFmtRawData, kFmtUnKnown };
+  enum ImageFormat { kFmtJpg = 0, kFmtPng, kFmtTiff, kFmtWebp, kFmtRawData, kFmtUnKnown };
 
   // High nibble: 1 top, 2 bottom, 3 vertical centre; low nibble: 1 left, 2 right, 3 centre.
-  enum ETextAlign {
+  enum TextAlign {
     kAlignCenter = 0x33,
     kAlignTop = 0x13,
     kAlignTopRight = 0x12,
@@ -34,17 +34,18 @@ class SGImage : public SGObject {
     kAlignTopLeft = 0x11,
   };
 
-  static constexpr int kMaxSide = 16384;    // larger images are refused
+  static constexpr int kMaxSide = 16384;                 // larger images are refused,
+  static constexpr long long kMaxPixels = 8192LL * 8192;  // and so are those with more pixels
 
   SGImage() = default;                      // public: the binding constructs images in place
   static SGImage* create();
 
   // ---------------------------------------------------------------- loading
-  bool initWithImageFile(const char* path, EImageFormat format = kFmtPng);           // resolves through SGFileUtils
-  bool initWithImageFileThreadSafe(const char* fullPath, EImageFormat format = kFmtPng);  // no path cache: any thread
-  bool initWithImageData(const void* data, size_t length, EImageFormat format = kFmtUnKnown, int width = 0,
+  bool initWithImageFile(const char* path, ImageFormat format = kFmtPng);           // resolves through SGFileUtils
+  bool initWithImageFileThreadSafe(const char* fullPath, ImageFormat format = kFmtPng);  // no path cache: any thread
+  bool initWithImageData(const void* data, size_t length, ImageFormat format = kFmtUnKnown, int width = 0,
                          int height = 0, int bitsPerComponent = 8);
-  bool initWithString(const char* text, int width = 0, int height = 0, ETextAlign align = kAlignCenter,
+  bool initWithString(const char* text, int width = 0, int height = 0, TextAlign align = kAlignCenter,
                       const char* fontName = nullptr, int fontSize = 0);
   // Takes RGBA8888 (hasAlpha) or RGB888 pixels as they are.
   bool initWithPixels(std::vector<uint8_t> pixels, int width, int height, bool hasAlpha, bool premultiplied);
@@ -64,10 +65,10 @@ class SGImage : public SGObject {
   unsigned int getBytesPerPixel() const { return m_hasAlpha ? 4 : 3; }
   bool isEmpty() const { return m_data.empty(); }
 
-  static EImageFormat detectFormat(const void* data, size_t length);  // kFmtUnKnown when no magic matches
+  static ImageFormat detectFormat(const void* data, size_t length);  // kFmtUnKnown when no magic matches
 
  private:
-  bool decode(const uint8_t* data, size_t length, EImageFormat format, int width, int height, int bits);
+  bool decode(const uint8_t* data, size_t length, ImageFormat format, int width, int height, int bits);
   bool decodePNG(const uint8_t* data, size_t length);
   bool decodeJPEG(const uint8_t* data, size_t length);
   bool decodeWEBP(const uint8_t* data, size_t length);

@@ -121,14 +121,14 @@ void main() {
 }
 )";
 
-struct ProgramSpec {
+struct ProgramRecipe {
   const char* key;
   const char* vertex;
   const char* fragment;
   bool position, color, texCoord;
 };
 
-const ProgramSpec kPrograms[] = {
+const ProgramRecipe kPrograms[] = {
     {kSGShader_PositionTextureColor, kVertPositionTextureColor, kFragPositionTextureColor, true, true, true},
     {kSGShader_PositionTextureColorAlphaTest, kVertPositionTextureColor, kFragPositionTextureColorAlphaTest, true, true, true},
     {kSGShader_PositionColor, kVertPositionColor, kFragPositionColor, true, true, false},
@@ -140,12 +140,12 @@ const ProgramSpec kPrograms[] = {
 
 SGShaderCache* g_cache = nullptr;
 
-SGGLProgram* makeProgram(const ProgramSpec& spec) {
-  SGGLProgram* program = SGGLProgram::create(spec.vertex, spec.fragment);
+SGGLProgram* makeProgram(const ProgramRecipe& recipe) {
+  SGGLProgram* program = SGGLProgram::create(recipe.vertex, recipe.fragment);
   if (!program) return nullptr;
-  if (spec.position) program->addAttribute(kSGAttributeNamePosition, kSGVertexAttrib_Position);
-  if (spec.color) program->addAttribute(kSGAttributeNameColor, kSGVertexAttrib_Color);
-  if (spec.texCoord) program->addAttribute(kSGAttributeNameTexCoord, kSGVertexAttrib_TexCoords);
+  if (recipe.position) program->addAttribute(kSGAttributeNamePosition, kSGVertexAttrib_Position);
+  if (recipe.color) program->addAttribute(kSGAttributeNameColor, kSGVertexAttrib_Color);
+  if (recipe.texCoord) program->addAttribute(kSGAttributeNameTexCoord, kSGVertexAttrib_TexCoords);
   program->link();
   program->updateUniforms();
   return program;
@@ -189,8 +189,8 @@ void SGShaderCache::addProgram(SGGLProgram* program, const char* key) {
 }
 
 void SGShaderCache::loadDefaultShaders() {
-  for (const ProgramSpec& spec : kPrograms) {
-    if (SGGLProgram* program = makeProgram(spec)) addProgram(program, spec.key);
+  for (const ProgramRecipe& recipe : kPrograms) {
+    if (SGGLProgram* program = makeProgram(recipe)) addProgram(program, recipe.key);
   }
 }
 

@@ -9,13 +9,13 @@
 namespace stage2d {
 
 // Keys of the standard programs.
-#define kSGShader_PositionTextureColor "ShaderPositionTextureColor"              // textured, vertex colour
-#define kSGShader_PositionTextureColorAlphaTest "ShaderPositionTextureColorAlphaTest" // + discard below SG_AlphaValue
-#define kSGShader_PositionColor "ShaderPositionColor"                            // vertex colour only
-#define kSGShader_PositionTexture "ShaderPositionTexture"                        // texture only
-#define kSGShader_PositionTexture_uColor "ShaderPositionTexture_uColor"          // texture tinted by u_color
-#define kSGShader_PositionTextureA8Color "ShaderPositionTextureA8Color"          // A8 text: alpha from texture, vertex colour
-#define kSGShader_Position_uColor "ShaderPosition_uColor"                        // one uniform colour
+#define kSGShader_PositionTextureColor "sg.pos-tex-color"                        // textured, vertex colour
+#define kSGShader_PositionTextureColorAlphaTest "sg.pos-tex-color-alphatest"       // + discard below SG_AlphaValue
+#define kSGShader_PositionColor "sg.pos-color"                                   // vertex colour only
+#define kSGShader_PositionTexture "sg.pos-tex"                                   // texture only
+#define kSGShader_PositionTexture_uColor "sg.pos-tex-ucolor"                     // texture tinted by u_color
+#define kSGShader_PositionTextureA8Color "sg.pos-tex-a8-color"                   // A8 text: alpha from texture, vertex colour
+#define kSGShader_Position_uColor "sg.pos-ucolor"                                // one uniform colour
 
 class SGShaderCache : public SGObject {
  public:

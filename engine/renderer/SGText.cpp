@@ -192,6 +192,11 @@ bool sgRenderText(const char* text, const char* fontName, float fontSize, int bo
   int widest = *std::max_element(layout.widths.begin(), layout.widths.end());
   out->width = std::min(boxWidth > 0 ? boxWidth : std::max(widest, 1), SGImage::kMaxSide);
   out->height = std::min(boxHeight > 0 ? boxHeight : std::max(textHeight, 1), SGImage::kMaxSide);
+  if (static_cast<long long>(out->width) * out->height > SGImage::kMaxPixels) {
+    SGLog("SGText: a text of %d x %d pixels is too large", out->width, out->height);
+    *out = SGTextBitmap();
+    return false;
+  }
   out->alpha.assign(static_cast<size_t>(out->width) * out->height, 0);
   int top = vAlign == kSGVerticalTextAlignmentTop      ? 0
             : vAlign == kSGVerticalTextAlignmentBottom ? out->height - textHeight

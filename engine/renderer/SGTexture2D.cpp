@@ -108,8 +108,8 @@ SGTexture2D* SGTexture2D::create() { return autoreleased(new SGTexture2D()); }
 
 std::string SGTexture2D::description() const {
   char text[128];
-  snprintf(text, sizeof text, "<SGTexture2D | Name = %u | Dimensions = %u x %u | Coordinates = (%.2f, %.2f)>", m_name,
-           m_pixelsWide, m_pixelsHigh, m_maxS, m_maxT);
+  snprintf(text, sizeof text, "<SGTexture2D | GL name %u | %u x %u pixels | %s>", m_name, m_pixelsWide,
+           m_pixelsHigh, stringForFormat());
   return text;
 }
 

@@ -44,7 +44,7 @@ class SGTexture2D : public SGObject {
   SGTexture2D();                        // public: the binding constructs textures in place
   ~SGTexture2D() override;
   static SGTexture2D* create();
-  std::string description() const;     // "<SGTexture2D | Name = 3 | Dimensions = 64 x 32 | Coordinates = (1.00, 1.00)>"
+  std::string description() const;     // "<SGTexture2D | GL name 3 | 64 x 32 pixels | RGBA8888>"
 
   // ---------------------------------------------------------------- initialisation
   // `data` holds pixelsWide x pixelsHigh pixels of `format`, rows packed tightly

@@ -37,7 +37,7 @@ SGTextureAtlas* SGTextureAtlas::createWithTexture(SGTexture2D* texture, unsigned
 
 std::string SGTextureAtlas::description() const {
   char text[64];
-  snprintf(text, sizeof text, "<SGTextureAtlas | totalQuads = %u>", m_totalQuads);
+  snprintf(text, sizeof text, "<SGTextureAtlas | %u of %u quads>", m_totalQuads, m_capacity);
   return text;
 }
 
@@ -215,7 +215,7 @@ void SGTextureAtlas::moveQuadsFromIndex(unsigned int oldIndex, unsigned int amou
 }
 
 void SGTextureAtlas::moveQuadsFromIndex(unsigned int index, unsigned int newIndex) {
-  if (index > m_totalQuads) return;
+  if (index >= m_totalQuads) return;
   unsigned int amount = m_totalQuads - index;
   if (newIndex + amount > m_capacity) {
     SGLog("SGTextureAtlas: cannot move quads from %u to %u", index, newIndex);

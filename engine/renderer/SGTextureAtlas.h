@@ -26,7 +26,7 @@ class SGTextureAtlas : public SGObject {
   bool initWithFile(const char* file, unsigned int capacity);
   bool initWithTexture(SGTexture2D* texture, unsigned int capacity);
   ~SGTextureAtlas() override;
-  std::string description() const;   // "<SGTextureAtlas | totalQuads = 3>"
+  std::string description() const;   // "<SGTextureAtlas | 3 of 29 quads>"
 
   // ---------------------------------------------------------------- quads
   void updateQuad(const sgV3F_C4B_T2F_Quad* quad, unsigned int index);        // any index below the capacity; raises the total

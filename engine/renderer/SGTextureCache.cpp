@@ -46,7 +46,7 @@ void SGTextureCache::cancelAsyncLoads() {
   if (m_scheduled) {
     m_scheduled = false;
     SGDirector::getInstance()->getScheduler()->unscheduleSelector(
-        schedule_selector(SGTextureCache::addImageAsyncCallBack), this);
+        schedule_selector(SGTextureCache::deliverLoadedTextures), this);
   }
   std::deque<std::shared_ptr<Request>> requests;
   {
@@ -182,7 +182,7 @@ void SGTextureCache::addImageAsync(const char* path, SGObject* target, SEL_CallF
   if (!cached) startLoader();
   if (!m_scheduled) {
     SGDirector::getInstance()->getScheduler()->scheduleSelector(
-        schedule_selector(SGTextureCache::addImageAsyncCallBack), this, 0, false);
+        schedule_selector(SGTextureCache::deliverLoadedTextures), this, 0, false);
     m_scheduled = true;
   }
   m_wake.notify_one();
@@ -221,7 +221,7 @@ void SGTextureCache::loaderMain() {
 // Each frame: every finished request, in the order they were made, is uploaded
 // (or found in the cache) and its callback called. Requests behind an
 // unfinished one wait, so callbacks come in request order.
-void SGTextureCache::addImageAsyncCallBack(float) {
+void SGTextureCache::deliverLoadedTextures(float) {
   while (true) {
     std::shared_ptr<Request> request;
     {
@@ -242,7 +242,7 @@ void SGTextureCache::addImageAsyncCallBack(float) {
   }
   if (m_pendingAsync == 0 && m_scheduled) {
     SGDirector::getInstance()->getScheduler()->unscheduleSelector(
-        schedule_selector(SGTextureCache::addImageAsyncCallBack), this);
+        schedule_selector(SGTextureCache::deliverLoadedTextures), this);
     m_scheduled = false;
   }
 }
@@ -321,13 +321,14 @@ std::string SGTextureCache::dumpCachedTextureInfo() const {
     const SGTexture2D* t = kv.second.texture;
     size_t bytes = t->byteSize();
     totalBytes += bytes;
-    snprintf(line, sizeof line, "\"%s\" rc=%u id=%u %u x %u @ %u bpp => %zu KB", kv.first.c_str(), t->retainCount(),
-             t->getName(), t->getPixelsWide(), t->getPixelsHigh(), t->bitsPerPixelForFormat(), bytes / 1024);
+    snprintf(line, sizeof line, "SGTextureCache: %s: retain count %u, GL name %u, %u x %u, %u bits a pixel, %zu KB",
+             kv.first.c_str(), t->retainCount(), t->getName(), t->getPixelsWide(), t->getPixelsHigh(),
+             t->bitsPerPixelForFormat(), bytes / 1024);
     SGLog("%s", line);
     text += line;
     text += '\n';
   }
-  snprintf(line, sizeof line, "SGTextureCache dumpDebugInfo: %zu textures, for %zu KB (%.2f MB)", m_textures.size(),
+  snprintf(line, sizeof line, "SGTextureCache: %zu textures, %zu KB in all (%.2f MB)", m_textures.size(),
            totalBytes / 1024, totalBytes / (1024.0 * 1024.0));
   SGLog("%s", line);
   text += line;

@@ -79,7 +79,7 @@ class SGTextureCache : public SGObject {
   void startLoader();
   void stopLoader();
   void loaderMain();
-  void addImageAsyncCallBack(float dt);
+  void deliverLoadedTextures(float dt);
 
   std::map<std::string, Entry> m_textures;
 

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/SGAccelerometer.h"
 #include "engine/input/SGKeypadDispatcher.h"
@@ -31,8 +32,12 @@ namespace {
 
 SGDirector* g_director = nullptr;
 
-// The eye distance at which a 60 degree field of view shows exactly the window height.
-constexpr float kZEyeDivisor = 1.1566f;
+// The 3D projection looks with a 60 degree vertical field of view from the eye
+// distance at which that view holds exactly the window height.
+constexpr float kFieldOfViewDegrees = 60.0f;
+float eyeDistanceFor(float height) {
+  return height / (2.0f * std::tan(kFieldOfViewDegrees * 0.5f * 3.14159265358979323846f / 180.0f));
+}
 
 }  // namespace
 
@@ -330,7 +335,7 @@ SGPoint SGDirector::convertToUI(const SGPoint& glPoint) const {
   return SGPoint(glPoint.x, getWinSize().height - glPoint.y);
 }
 
-float SGDirector::getZEye() const { return getWinSizeInPixels().height / kZEyeDivisor; }
+float SGDirector::getZEye() const { return eyeDistanceFor(getWinSizeInPixels().height); }
 
 void SGDirector::setContentScaleFactor(float scale) {
   if (!(scale > 0)) {
@@ -364,7 +369,7 @@ void SGDirector::setProjection(sgDirectorProjection projection) {
       const float zeye = getZEye() / m_contentScaleFactor;
       const float aspect = size.height > 0 ? size.width / size.height : 1.0f;
       sgGLMatrixMode(SG_GL_PROJECTION);
-      sgGLLoadMatrix(sgMat4::perspective(60, aspect, 0.1f, zeye * 2));
+      sgGLLoadMatrix(sgMat4::perspective(kFieldOfViewDegrees, aspect, 0.1f, zeye * 2));
       sgGLMatrixMode(SG_GL_MODELVIEW);
       sgGLLoadMatrix(sgMat4::lookAt(size.width / 2, size.height / 2, zeye, size.width / 2, size.height / 2, 0,
                                     0, 1, 0));

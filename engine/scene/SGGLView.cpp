@@ -42,8 +42,10 @@ void SGGLView::setFrameSize(float width, float height) {
     return;
   }
   m_frameSize = SGSize(width, height);
-  if (m_requestedDesignSize.width <= 0) m_requestedDesignSize = m_frameSize;  // no design yet: 1 point = 1 pixel
-  if (m_policy == kResolutionUnKnown) m_policy = kResolutionShowAll;
+  if (!m_designGiven) {  // no design resolution of its own: one point per pixel, following the frame
+    m_requestedDesignSize = m_frameSize;
+    m_policy = kResolutionShowAll;
+  }
   updateDesignResolution();
 }
 
@@ -55,6 +57,7 @@ void SGGLView::setDesignResolutionSize(float width, float height, ResolutionPoli
   }
   m_requestedDesignSize = SGSize(width, height);
   m_policy = policy;
+  m_designGiven = true;
   updateDesignResolution();
 }
 

@@ -89,6 +89,7 @@ class SGGLView : public SGObject {
 
   SGSize m_frameSize, m_designResolutionSize;
   SGSize m_requestedDesignSize;            // as given; the fixed policies adjust one side of it
+  bool m_designGiven = false;
   SGRect m_viewPortRect;
   SGRect m_scissorRect;                    // points
   bool m_scissorEnabled = false;

@@ -339,15 +339,21 @@ void SGNode::visit() {
   transform();
   if (m_children && m_children->count() > 0) {
     sortAllChildren();
+    // By index and re-read each time, each child held while it draws: drawing
+    // code may change the list or drop a child.
+    auto visitChild = [](SGNode* child) {
+      child->retain();
+      child->visit();
+      child->release();
+    };
     unsigned int i = 0;
-    const unsigned int n = m_children->count();
-    for (; i < n; ++i) {  // children behind this node
+    for (; i < m_children->count(); ++i) {  // children behind this node
       SGNode* child = static_cast<SGNode*>(m_children->objectAtIndex(i));
       if (child->m_zOrder >= 0) break;
-      child->visit();
+      visitChild(child);
     }
     draw();
-    for (; i < m_children->count(); ++i) static_cast<SGNode*>(m_children->objectAtIndex(i))->visit();
+    for (; i < m_children->count(); ++i) visitChild(static_cast<SGNode*>(m_children->objectAtIndex(i)));
   } else {
     draw();
   }

@@ -91,12 +91,8 @@ std::list<SGScheduler::UpdateEntry>& SGScheduler::listFor(int priority) {
 }
 
 SGScheduler::UpdateEntry* SGScheduler::findUpdate(const SGObject* target) {
-  for (auto* list : {&m_negative, &m_zero, &m_positive}) {
-    for (UpdateEntry& e : *list) {
-      if (e.target == target && !e.removed) return &e;
-    }
-  }
-  return nullptr;
+  auto it = m_updateIndex.find(target);
+  return it == m_updateIndex.end() ? nullptr : it->second;
 }
 
 const SGScheduler::UpdateEntry* SGScheduler::findUpdate(const SGObject* target) const {
@@ -104,10 +100,8 @@ const SGScheduler::UpdateEntry* SGScheduler::findUpdate(const SGObject* target) 
 }
 
 SGScheduler::TimerTarget* SGScheduler::findTimers(const SGObject* target) {
-  for (TimerTarget& t : m_timerTargets) {
-    if (t.target == target) return &t;
-  }
-  return nullptr;
+  auto it = m_timerIndex.find(target);
+  return it == m_timerIndex.end() ? nullptr : &m_timerTargets[it->second];
 }
 
 const SGScheduler::TimerTarget* SGScheduler::findTimers(const SGObject* target) const {
@@ -130,6 +124,7 @@ void SGScheduler::scheduleSelector(SEL_SCHEDULE selector, SGObject* target, floa
   if (!entry) {
     target->retain();
     m_timerTargets.push_back(TimerTarget{target, {}, paused});
+    m_timerIndex[target] = m_timerTargets.size() - 1;
     entry = &m_timerTargets.back();
   }
   for (SGTimer* timer : entry->timers) {
@@ -177,11 +172,15 @@ void SGScheduler::scheduleUpdateForTarget(SGObject* target, int priority, bool p
   target->retain();
   auto& list = listFor(priority);
   auto pos = std::find_if(list.begin(), list.end(), [&](const UpdateEntry& e) { return e.priority > priority; });
-  list.insert(pos, UpdateEntry{target, priority, paused, false, m_updating});
+  auto added = list.insert(pos, UpdateEntry{target, priority, paused, false, m_updating});
+  m_updateIndex[target] = &*added;
 }
 
 void SGScheduler::unscheduleUpdateForTarget(const SGObject* target) {
-  if (UpdateEntry* e = findUpdate(target)) e->removed = true;
+  if (UpdateEntry* e = findUpdate(target)) {
+    e->removed = true;
+    m_updateIndex.erase(target);
+  }
   if (!m_updating) collectGarbage();
 }
 
@@ -209,7 +208,9 @@ void SGScheduler::unscheduleAllWithMinPriority(int minPriority) {
   }
   for (auto* list : {&m_negative, &m_zero, &m_positive}) {
     for (UpdateEntry& e : *list) {
-      if (e.priority >= minPriority) e.removed = true;
+      if (e.removed || e.priority < minPriority) continue;
+      e.removed = true;
+      m_updateIndex.erase(e.target);
     }
   }
   if (!m_updating) collectGarbage();
@@ -328,16 +329,23 @@ void SGScheduler::collectGarbage() {
       }
     }
   }
-  for (auto it = m_timerTargets.begin(); it != m_timerTargets.end();) {
-    auto& timers = it->timers;
-    timers.erase(std::remove(timers.begin(), timers.end(), nullptr), timers.end());
-    if (timers.empty()) {
-      released.push_back(it->target);
-      it = m_timerTargets.erase(it);
-    } else {
-      ++it;
+  // Compact the timer targets in one pass, keeping their order.
+  size_t kept = 0;
+  for (size_t i = 0; i < m_timerTargets.size(); ++i) {
+    TimerTarget& t = m_timerTargets[i];
+    t.timers.erase(std::remove(t.timers.begin(), t.timers.end(), nullptr), t.timers.end());
+    if (t.timers.empty()) {
+      released.push_back(t.target);
+      m_timerIndex.erase(t.target);
+      continue;
     }
+    if (kept != i) {
+      m_timerTargets[kept] = std::move(t);
+      m_timerIndex[m_timerTargets[kept].target] = kept;
+    }
+    ++kept;
   }
+  m_timerTargets.resize(kept);
   std::vector<SGTimer*> deadTimers;
   deadTimers.swap(m_deadTimers);
   // Releasing may destroy targets whose destructors unschedule again; the

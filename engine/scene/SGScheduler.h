@@ -16,6 +16,7 @@
 #include <functional>
 #include <list>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/SGObject.h"
@@ -129,6 +130,9 @@ class SGScheduler : public SGObject {
 
   std::list<UpdateEntry> m_negative, m_zero, m_positive;
   std::vector<TimerTarget> m_timerTargets;  // a null timer slot is an unscheduled timer
+  // Lookups by target, so entering or leaving a big scene stays linear.
+  std::unordered_map<const SGObject*, UpdateEntry*> m_updateIndex;   // live (not removed) entries
+  std::unordered_map<const SGObject*, size_t> m_timerIndex;          // index into m_timerTargets
   std::vector<SGTimer*> m_deadTimers;        // released after the frame
   bool m_updating = false;
   SGTimer* m_currentTimer = nullptr;

@@ -62,7 +62,7 @@ SGSprite* SGSprite::createWithSpriteFrameName(const char* name) {
 
 std::string SGSprite::description() const {
   char text[96];
-  snprintf(text, sizeof text, "<SGSprite | Tag = %d | TextureID = %u>", m_tag, m_texture ? m_texture->getName() : 0);
+  snprintf(text, sizeof text, "<SGSprite | tag %d | texture %u>", m_tag, m_texture ? m_texture->getName() : 0);
   return text;
 }
 
@@ -84,13 +84,13 @@ bool SGSprite::initWithTexture(SGTexture2D* texture, const SGRect& rect, bool ro
   if (!SGNodeRGBA::init()) return false;
   m_batchNode = nullptr;
   m_textureAtlas = nullptr;
-  m_atlasIndex = SGSpriteIndexNotInitialized;
+  m_atlasIndex = kSGSpriteNoAtlasIndex;
   m_dirty = m_recursiveDirty = m_shouldBeHidden = false;
   m_opacityModifyRGB = true;
   m_blendFunc = sgBlendFuncPremultiplied();
   m_flipX = m_flipY = false;
   setAnchorPoint(SGPoint(0.5f, 0.5f));
-  m_offsetPosition = m_unflippedOffsetPositionFromCenter = SGPointZero;
+  m_offsetPosition = m_frameOffset = SGPointZero;
   m_quad = sgV3F_C4B_T2F_Quad{};
   updateColor();
   setShaderProgram(SGShaderCache::getInstance()->programForKey(kSGShader_PositionTextureColor));
@@ -144,7 +144,7 @@ void SGSprite::setTextureRect(const SGRect& rect, bool rotated, const SGSize& un
   setContentSize(untrimmedSize);
   setVertexRect(rect);
   setTextureCoords(rect);
-  SGPoint relative = m_unflippedOffsetPositionFromCenter;
+  SGPoint relative = m_frameOffset;
   if (m_flipX) relative.x = -relative.x;
   if (m_flipY) relative.y = -relative.y;
   m_offsetPosition.x = relative.x + (m_contentSize.width - m_rect.size.width) / 2;
@@ -199,7 +199,7 @@ void SGSprite::setTextureCoords(const SGRect& rect) {
 
 void SGSprite::setDisplayFrame(SGSpriteFrame* frame) {
   if (!frame) return;
-  m_unflippedOffsetPositionFromCenter = frame->getOffset();
+  m_frameOffset = frame->getOffset();
   SGTexture2D* texture = frame->getTexture();
   if (texture != m_texture) setTexture(texture);
   m_rectRotated = frame->isRotated();
@@ -207,14 +207,14 @@ void SGSprite::setDisplayFrame(SGSpriteFrame* frame) {
 }
 
 SGSpriteFrame* SGSprite::displayFrame() {
-  return SGSpriteFrame::createWithTexture(m_texture, m_rect, m_rectRotated, m_unflippedOffsetPositionFromCenter,
+  return SGSpriteFrame::createWithTexture(m_texture, m_rect, m_rectRotated, m_frameOffset,
                                           m_contentSize);
 }
 
 bool SGSprite::isFrameDisplayed(SGSpriteFrame* frame) const {
   if (!frame) return false;
   return frame->getRect() == m_rect && frame->getTexture() == m_texture &&
-         frame->getOffset() == m_unflippedOffsetPositionFromCenter;
+         frame->getOffset() == m_frameOffset;
 }
 
 void SGSprite::setDisplayFrameWithAnimationName(const char* animationName, int frameIndex) {
@@ -283,7 +283,7 @@ void SGSprite::updateColor() {
   }
   m_quad.bl.colors = m_quad.br.colors = m_quad.tl.colors = m_quad.tr.colors = c;
   if (m_batchNode) {
-    if (m_atlasIndex != SGSpriteIndexNotInitialized && m_textureAtlas) m_textureAtlas->updateQuad(&m_quad, m_atlasIndex);
+    if (m_atlasIndex != kSGSpriteNoAtlasIndex && m_textureAtlas) m_textureAtlas->updateQuad(&m_quad, m_atlasIndex);
     else m_dirty = m_recursiveDirty = true;
   }
 }
@@ -319,7 +319,7 @@ void SGSprite::setOpacityModifyRGB(bool modify) {
 void SGSprite::setBatchNode(SGSpriteBatchNode* batchNode) {
   m_batchNode = batchNode;
   if (!batchNode) {
-    m_atlasIndex = SGSpriteIndexNotInitialized;
+    m_atlasIndex = kSGSpriteNoAtlasIndex;
     m_textureAtlas = nullptr;
     m_dirty = m_recursiveDirty = false;
     float x1 = m_offsetPosition.x, y1 = m_offsetPosition.y;
@@ -379,7 +379,7 @@ void SGSprite::updateTransform() {
       m_quad.tl.vertices = corner(x1, y2);
       m_quad.tr.vertices = corner(x2, y2);
     }
-    if (m_textureAtlas && m_atlasIndex != SGSpriteIndexNotInitialized) m_textureAtlas->updateQuad(&m_quad, m_atlasIndex);
+    if (m_textureAtlas && m_atlasIndex != kSGSpriteNoAtlasIndex) m_textureAtlas->updateQuad(&m_quad, m_atlasIndex);
     m_dirty = m_recursiveDirty = false;
   }
   if (m_children) {

@@ -18,7 +18,7 @@ class SGSpriteFrame;
 class SGTexture2D;
 class SGTextureAtlas;
 
-constexpr unsigned int SGSpriteIndexNotInitialized = 0xffffffffu;
+constexpr unsigned int kSGSpriteNoAtlasIndex = 0xffffffffu;
 
 class SGSprite : public SGNodeRGBA, public SGTextureProtocol {
  public:
@@ -122,7 +122,7 @@ class SGSprite : public SGNodeRGBA, public SGTextureProtocol {
   bool hasChildren() const { return getChildrenCount() > 0; }
 
   SGTextureAtlas* m_textureAtlas = nullptr;                   // weak: the batch node's
-  unsigned int m_atlasIndex = SGSpriteIndexNotInitialized;
+  unsigned int m_atlasIndex = kSGSpriteNoAtlasIndex;
   SGSpriteBatchNode* m_batchNode = nullptr;                   // weak
   bool m_dirty = false, m_recursiveDirty = false, m_shouldBeHidden = false;
   SGAffineTransform m_transformToBatch;
@@ -132,7 +132,7 @@ class SGSprite : public SGNodeRGBA, public SGTextureProtocol {
   SGRect m_rect;                                              // in the texture, pixels from the top left
   bool m_rectRotated = false;
   SGPoint m_offsetPosition;                                   // of the quad's bottom left in the node
-  SGPoint m_unflippedOffsetPositionFromCenter;
+  SGPoint m_frameOffset;
   sgV3F_C4B_T2F_Quad m_quad;
   bool m_flipX = false, m_flipY = false;
 };

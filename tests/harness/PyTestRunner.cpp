@@ -14,6 +14,10 @@
 //   clear_log()
 //   fixed_dt()       the time step in seconds
 //   timestamp_ms()   the engine clock's wall-clock milliseconds (moves only with frames)
+//   engine_objects() engine objects alive now
+//   stage()          the running scene (nodes added to it are on the stage)
+//   children_list(node), array_from_list(seq)   the list conversions of the binding
+//   scheduler()      the director's scheduler
 //   load_module(name)           the host's load(name), as it loads the game
 //   report_without_value(type)  an error without a value, reported by the host
 #include <Python.h>
@@ -26,6 +30,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/SGObject.h"
+#include "binding/core/DataConvert.h"
+#include "engine/base/SGArray.h"
+#include "engine/scene/SGDirector.h"
+#include "engine/scene/SGScheduler.h"
+#include "import/objects/sg/python_object_sg_director.h"
+#include "import/objects/sg/python_object_sg_node.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "host/PythonImport.h"
@@ -82,12 +93,49 @@ PyObject* reportWithoutValue_Callable(PyObject*, PyObject* args) {
   return PyBool_FromLong(PyErr_Occurred() == nullptr);
 }
 
+// The running scene, as a node object: tests put their nodes on the stage with it.
+PyObject* stage_Callable(PyObject*, PyObject*) {
+  return stage2d::binding::nodeOut(stage2d::SGDirector::getInstance()->getRunningScene());
+}
+
+// The node's children through the list conversion (not the Children property's rule).
+PyObject* childrenList_Callable(PyObject*, PyObject* args) {
+  PyObject* node = nullptr;
+  if (!PyArg_ParseTuple(args, "O", &node)) return nullptr;
+  auto* engineNode = stage2d::binding::engineObject<stage2d::SGNode>(node);
+  return stage2d::binding::SGPyDataConvert::SGArrayToPyList(engineNode ? engineNode->getChildren() : nullptr);
+}
+
+// The length of the engine array made from a list, or None when the conversion failed.
+PyObject* arrayFromList_Callable(PyObject*, PyObject* args) {
+  PyObject* list = nullptr;
+  if (!PyArg_ParseTuple(args, "O", &list)) return nullptr;
+  stage2d::SGArray* array = stage2d::binding::SGPyDataConvert::SGArrayFromPyList(list);
+  if (!array) return nullptr;  // the ValueError
+  return PyInt_FromLong(array->count());
+}
+
+// The director's scheduler as an SGScheduler object (the type no module exports).
+PyObject* scheduler_Callable(PyObject*, PyObject*) {
+  PyTypeObject* type = stage2d::binding::__CPyClassBase::GetType<stage2d::binding::CPyScheduler>();
+  PyObject* result = stage2d::binding::create_object(type, stage2d::SGDirector::getInstance()->getScheduler());
+  Py_DECREF(type);
+  return result;
+}
+
+PyObject* engineObjects_Callable(PyObject*, PyObject*) { return PyInt_FromLong(stage2d::SGObject::liveObjects()); }
+
 PyMethodDef kTestMethods[] = {
     {"step", step_Callable, METH_VARARGS, "step(n=1): run n frames with the fixed time step"},
     {"log_lines", logLines_Callable, METH_NOARGS, "log_lines(): [(tag, text), ...] since the last clear"},
     {"clear_log", clearLog_Callable, METH_NOARGS, "clear_log(): forget the captured log lines"},
     {"fixed_dt", fixedDt_Callable, METH_NOARGS, "fixed_dt(): the frame time step in seconds"},
     {"timestamp_ms", timestampMs_Callable, METH_NOARGS, "timestamp_ms(): the engine clock's wall-clock milliseconds"},
+    {"stage", stage_Callable, METH_NOARGS, "stage(): the running scene"},
+    {"children_list", childrenList_Callable, METH_VARARGS, "children_list(node): the children as SGArrayToPyList gives them"},
+    {"array_from_list", arrayFromList_Callable, METH_VARARGS, "array_from_list(seq): the length of SGArrayFromPyList(seq)"},
+    {"scheduler", scheduler_Callable, METH_NOARGS, "scheduler(): the director's scheduler"},
+    {"engine_objects", engineObjects_Callable, METH_NOARGS, "engine_objects(): engine objects alive now"},
     {"load_module", loadModule_Callable, METH_VARARGS, "load_module(name): the host's load(name), as for the game"},
     {"report_without_value", reportWithoutValue_Callable, METH_VARARGS,
      "report_without_value(type): raise `type` without a value in C and report it; True when cleared"},

@@ -306,8 +306,8 @@ TEST(DataFormatTest, RemoveAndReplaceDropChildren) {
   int32_t v;
   std::memcpy(&v, p, 4);
   EXPECT_EQ(v, 2);
-  EXPECT_EQ(node.value_tag, kTagInt32);
-  EXPECT_EQ(node.value_length, 4u);
+  EXPECT_EQ(int{node.value_tag}, int{kTagInt32});
+  EXPECT_EQ(uint32_t{node.value_length}, 4u);  // a packed field: compared by value
 }
 
 namespace {
@@ -383,4 +383,41 @@ TEST(DataFormatTest, WritersBuildAnEntryByOffsets) {
   __DATA_HEADER element = {0, 0};
   EXPECT_EQ(__write_value(&list, &element, kDataHeaderSize, "hi", 2, &element, kTagBytes), 0u);
   EXPECT_EQ(Bytes(list.GetPtr(), list.GetPtr() + list.GetDataSize()), (Bytes{0x0c, 0x02, 0, 0, 0, 'h', 'i'}));
+}
+
+// Past a handful of entries the dictionary keeps a hash index: every entry
+// must stay reachable through growth, removal, reload and repeated keys.
+TEST(DataFormatTest, LargeDictionariesFindEveryKey) {
+  Dict d;
+  char name[16];
+  for (int32_t i = 0; i < 300; ++i) {
+    snprintf(name, sizeof name, "k%d", i);
+    ASSERT_TRUE(d.__Set(kKeyText, name, kTagInt32, &i, 4));
+    ASSERT_TRUE(d.__Set(kKeyInt32, &i, kTagInt32, &i, 4));
+  }
+  for (int32_t i = 0; i < 300; i += 2) {
+    snprintf(name, sizeof name, "k%d", i);
+    d.__Remove(kKeyText, name);
+  }
+  EXPECT_EQ(d.GetCount(), 450u);
+  const Bytes bytes = dump(d);
+  Dict back;
+  load(back, bytes);
+  ASSERT_EQ(back.GetCount(), 450u);
+  for (int32_t i = 0; i < 300; ++i) {
+    snprintf(name, sizeof name, "k%d", i);
+    unsigned n = 0;
+    EXPECT_EQ(back.__Get(kKeyText, name, n) != nullptr, i % 2 == 1) << name;
+    const void* p = back.__Get(kKeyInt32, &i, n);
+    ASSERT_TRUE(p && n == 4) << i;
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    EXPECT_EQ(v, i);
+  }
+  Bytes twice = textEntries(20, 10);
+  const Bytes more = textEntries(10, 10);
+  twice.insert(twice.end(), more.begin() + 5, more.end());
+  Dict repeated;
+  load(repeated, twice);
+  EXPECT_EQ(repeated.GetCount(), 10u);
 }

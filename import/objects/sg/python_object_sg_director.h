@@ -21,6 +21,7 @@ struct CPyEGLView : PyClass<CPyEGLView, CPyPlainRecord> {
 struct CPyScheduler : PyClass<CPyScheduler, CPySGObjectRecord, CPySGObject> {
   static constexpr const char* __name__ = "SGScheduler";
   static constexpr const char* __doc__ = "Python SGScheduler Object";
+  static PyGetSetDef __getsets__[];
 };
 
 }  // namespace binding

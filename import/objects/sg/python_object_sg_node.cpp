@@ -2,6 +2,7 @@
 
 #include "binding/core/Conventions.h"
 #include "binding/core/Handlers.h"
+#include "engine/actions/SGAction.h"
 #include "engine/base/SGArray.h"
 #include "engine/platform/Log.h"
 
@@ -30,6 +31,53 @@ PyObject* addChild_Callable(PyObject* self, PyObject* args, PyObject* kwds) {
     if (tag < 0) tag = childNode->getTag();
     if (zOrder < 0) zOrder = childNode->getZOrder();
     node->addChild(childNode, zOrder, tag);
+    return pyNone();
+  });
+}
+
+// removeChild(child, cleanup=False)
+PyObject* removeChild_Callable(PyObject* self, PyObject* args, PyObject* kwds) {
+  static const char* keywords[] = {"child", "cleanup", nullptr};
+  PyObject* child = nullptr;
+  unsigned char cleanup = 0;
+  if (!PyArg_ParseTupleAndKeywords(args, kwds, "O|b", const_cast<char**>(keywords), &child, &cleanup))
+    return argsFailed();
+  SGNode* node = nodeOf(self);
+  SGNode* childNode = bridgeIn<SGNode>(child);
+  if (!node || !childNode) Py_RETURN_NONE;
+  return guard(kNodeClass, [&] {
+    node->removeChild(childNode, cleanup != 0);
+    return pyNone();
+  });
+}
+
+PyObject* removeFromParent_Callable(PyObject* self, PyObject*) {
+  SGNode* node = nodeOf(self);
+  if (!node) Py_RETURN_NONE;
+  return guard(kNodeClass, [&] {
+    node->removeFromParent();
+    return pyNone();
+  });
+}
+
+// runAction(action): any object whose engine object is an action; anything else does nothing.
+PyObject* runAction_Callable(PyObject* self, PyObject* args) {
+  PyObject* action = nullptr;
+  if (!PyArg_ParseTuple(args, "O", &action)) return argsFailed();
+  SGNode* node = nodeOf(self);
+  SGAction* engineAction = bridgeIn<SGAction>(action);
+  if (!node || !engineAction) Py_RETURN_NONE;
+  return guard(kNodeClass, [&] {
+    node->runAction(engineAction);
+    return pyNone();
+  });
+}
+
+PyObject* stopAllActions_Callable(PyObject* self, PyObject*) {
+  SGNode* node = nodeOf(self);
+  if (!node) Py_RETURN_NONE;
+  return guard(kNodeClass, [&] {
+    node->stopAllActions();
     return pyNone();
   });
 }
@@ -165,7 +213,11 @@ PyObject* nodeOut(SGNode* node) {
 
 PyMethodDef CPyNode::__methods__[] = {
     {"addChild", reinterpret_cast<PyCFunction>(addChild_Callable), METH_VARARGS | METH_KEYWORDS, ""},
+    {"removeChild", reinterpret_cast<PyCFunction>(removeChild_Callable), METH_VARARGS | METH_KEYWORDS, ""},
+    {"removeFromParent", removeFromParent_Callable, METH_VARARGS, ""},
     {"getChildByTag", getChildByTag_Callable, METH_VARARGS, ""},
+    {"runAction", runAction_Callable, METH_VARARGS, ""},
+    {"stopAllActions", stopAllActions_Callable, METH_VARARGS, ""},
     {"scheduleUpdate", scheduleUpdate_Callable, METH_VARARGS, ""},
     {"unscheduleUpdate", unscheduleUpdate_Callable, METH_VARARGS, ""},
     {"schedule", schedule_Callable, METH_VARARGS, ""},
