@@ -509,9 +509,12 @@ bool PY_EACH_LIST_CALLBACK(unsigned index, unsigned count, __DATA_NODE* node, co
 }
 
 // Decodes the container at the reader into target (a dict for a dictionary,
-// a list for a list). False for a null target, fewer than 5 bytes, or a
-// payload that is neither. The temporary container is gone on return:
-// everything is copied into Python objects.
+// a list for a list; a target of the other kind gets nothing). False for a
+// null target, fewer than 5 bytes, or a payload that is neither. Everything is
+// copied into Python objects: nothing refers to the bytes afterwards. A fresh
+// target (the usual case: a new dict per packet) is filled straight from the
+// bytes; any other through a temporary container and the visitors, the same
+// result without the container's cost.
 bool CPythonDecoder::Decode(CBufferReader* reader, void* target) {
   if (!reader || !target || reader->GetRemain() < kDataHeaderSize) return false;
   const uint8_t* header = reader->Read(kDataHeaderSize);

@@ -1,10 +1,12 @@
 // The codec between Python values and the binary value format.
 //
 // The encoder writes straight from Python objects into a buffer, without
-// building containers; the decoder loads the bytes into a Dict or List and
-// walks it with two visitors that build Python dicts and lists. Rendering
-// thread only: the caller holds the interpreter lock. docs/value-format.md
-// lists what each Python type becomes and what comes back.
+// building containers. The decoder walks a Dict or List with two visitors
+// that build Python dicts and lists; bytes decoded into a fresh dict or list
+// are read straight into it, with the result the container walk would give
+// (see CPythonDecoder::Decode). Rendering thread only: the caller holds the
+// interpreter lock. docs/value-format.md lists what each Python type becomes
+// and what comes back.
 #pragma once
 
 #include <Python.h>

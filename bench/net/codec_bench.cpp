@@ -23,8 +23,8 @@
 #include "net/PythonCodec.h"
 
 // ---------------------------------------------------------------- counting allocator
-// Every malloc-family call of the process (ours, libstdc++'s operator new and
-// the interpreter's) resolves to these, which count while g_counting is set.
+// Every malloc-family call of the process (ours, operator new's and the
+// interpreter's) resolves to these, which count while g_counting is set.
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
@@ -32,31 +32,49 @@ void* __libc_realloc(void*, size_t);
 void __libc_free(void*);
 }
 
+extern "C" char __executable_start;
+extern "C" char etext;
+
 namespace {
 bool g_counting = false;
 unsigned long g_calls = 0;
+unsigned long g_ours = 0;  // calls made from this program's own code (ours is linked in statically)
+
+inline void count(void* caller) {
+  if (!g_counting) return;
+  ++g_calls;
+  if (caller >= static_cast<void*>(&__executable_start) && caller < static_cast<void*>(&etext)) ++g_ours;
+}
 }  // namespace
 
-#ifndef NET_BENCH_NO_HOOK
 extern "C" {
 void* malloc(size_t n) {
-  if (g_counting) ++g_calls;
+  count(__builtin_return_address(0));
   return __libc_malloc(n);
 }
 void* calloc(size_t n, size_t m) {
-  if (g_counting) ++g_calls;
+  count(__builtin_return_address(0));
   return __libc_calloc(n, m);
 }
 void* realloc(void* p, size_t n) {
-  if (g_counting) ++g_calls;
+  count(__builtin_return_address(0));
   return __libc_realloc(p, n);
 }
 void free(void* p) {
-  if (g_counting && p) ++g_calls;
+  if (p) count(__builtin_return_address(0));
   __libc_free(p);
 }
 }
-#endif
+
+// operator new and delete of our code reach malloc from the C++ library; they
+// are defined here so that their calls count as ours.
+void* operator new(size_t n) {
+  void* p = malloc(n ? n : 1);
+  if (!p) std::abort();
+  return p;
+}
+void operator delete(void* p) noexcept { free(p); }
+void operator delete(void* p, size_t) noexcept { free(p); }
 
 namespace {
 
@@ -111,23 +129,24 @@ bool countNothing(unsigned, unsigned, const __HASH_KEY*, __KEYVALUE_DATA_NODE*, 
   return true;
 }
 
-// The native half of decoding: load the frame's dictionary and walk it,
-// making no Python objects.
-void nativeLoadAndWalk() {
+// The containers alone: load the frame's dictionary and visit it, making no
+// Python objects.
+void loadAndVisit() {
   uint32_t total;
   std::memcpy(&total, g_recv.GetPtr() + 8, 4);
   CBufferReader reader(g_recv.GetPtr() + 16, total - 16);
   Dict dict;
   dict.Load(&reader);
   dict.Each(countNothing, nullptr);
-  if (Dict* items = dynamic_cast<Dict*>(dict.__GetData(kKeyText, "no-such-key"))) items->Each(countNothing, nullptr);
 }
 
-unsigned long countCalls(int cycles, const std::function<void()>& cycle) {
+unsigned long countCalls(int cycles, const std::function<void()>& cycle, unsigned long* ours = nullptr) {
   g_calls = 0;
+  g_ours = 0;
   g_counting = true;
   for (int i = 0; i < cycles; ++i) cycle();
   g_counting = false;
+  if (ours) *ours = g_ours;
   return g_calls;
 }
 
@@ -138,38 +157,22 @@ PyObject* roundtrip_Callable(PyObject*, PyObject* obj) {
   return decodeFrame();
 }
 
-PyObject* encodeOnly_Callable(PyObject*, PyObject* obj) {
+PyObject* encode_Callable(PyObject*, PyObject* obj) {
   g_scratch.Reset(false);
   g_codec.GetEncoder()->Encode(&g_scratch, obj);
   Py_RETURN_NONE;
 }
-PyObject* decodeOnly_Callable(PyObject*, PyObject*) {
+
+PyObject* decode_Callable(PyObject*, PyObject*) {
   CBufferReader reader(g_scratch.GetPtr(), g_scratch.GetDataSize());
   PyObject* dict = PyDict_New();
   g_codec.GetDecoder()->Decode(&reader, dict);
   return dict;
 }
-bool walkD(unsigned, unsigned, const __HASH_KEY*, __KEYVALUE_DATA_NODE* node, const void* b, IData*, void*);
-bool walkL(unsigned, unsigned, __DATA_NODE* node, const void* b, IData*, void*) {
-  if (node->value_tag == 7) { CBufferReader r(b, node->value_length); Dict d; d.Load(&r); d.Each(walkD, nullptr); }
-  if (node->value_tag == 8) { CBufferReader r(b, node->value_length); List d; d.Load(&r); d.Each(walkL, nullptr); }
-  return true;
-}
-bool walkD(unsigned, unsigned, const __HASH_KEY*, __KEYVALUE_DATA_NODE* node, const void* b, IData*, void*) {
-  if (node->value_tag == 7) { CBufferReader r(b, node->value_length); Dict d; d.Load(&r); d.Each(walkD, nullptr); }
-  if (node->value_tag == 8) { CBufferReader r(b, node->value_length); List d; d.Load(&r); d.Each(walkL, nullptr); }
-  return true;
-}
-PyObject* loadOnly_Callable(PyObject*, PyObject*) {
-  CBufferReader reader(g_scratch.GetPtr(), g_scratch.GetDataSize());
-  Dict d; d.Load(&reader);
-  d.Each(walkD, nullptr);
-  Py_RETURN_NONE;
-}
+
 PyMethodDef kBenchMethods[] = {
-    {"encode_only", encodeOnly_Callable, METH_O, ""},
-    {"decode_only", decodeOnly_Callable, METH_NOARGS, ""},
-    {"load_only", loadOnly_Callable, METH_NOARGS, ""},
+    {"encode", encode_Callable, METH_O, "encode(obj): into the scratch buffer only"},
+    {"decode", decode_Callable, METH_NOARGS, "decode() -> the dict in the scratch buffer"},
     {"roundtrip", roundtrip_Callable, METH_O, "roundtrip(obj) -> the dict after encode, frame and decode"},
     {nullptr, nullptr, 0, nullptr},
 };
@@ -180,21 +183,24 @@ void initBenchModule() { Py_InitModule3("_net_bench", kBenchMethods, "The value 
 // that each sees the same machine, keeping the best of 15 rounds.
 const char* kTiming =
     "import time, marshal, cPickle\n"
-    "from _net_bench import roundtrip\n"
+    "from _net_bench import roundtrip, encode, decode\n"
     "def _time(f, n):\n"
     "    t = time.time()\n"
     "    for _ in xrange(n):\n"
     "        f()\n"
     "    return (time.time() - t) / n\n"
+    "_m = marshal.dumps(packet)\n"
     "_cycles = [lambda: roundtrip(packet), lambda: marshal.loads(marshal.dumps(packet)),\n"
-    "           lambda: cPickle.loads(cPickle.dumps(packet, 2))]\n"
+    "           lambda: cPickle.loads(cPickle.dumps(packet, 2)),\n"
+    "           lambda: encode(packet), lambda: marshal.dumps(packet), decode, lambda: marshal.loads(_m)]\n"
     "for f in _cycles:\n"
     "    _time(f, 2000)\n"
-    "_best = [1e9] * 3\n"
+    "_best = [1e9] * len(_cycles)\n"
     "for _ in range(15):\n"
     "    for i, f in enumerate(_cycles):\n"
     "        _best[i] = min(_best[i], _time(f, cycles))\n"
-    "t_ours, t_marshal, t_pickle = _best\n";
+    "encode(packet)\n"
+    "t_ours, t_marshal, t_pickle, t_enc, t_mdumps, t_dec, t_mloads = _best\n";
 
 double globalFloat(const char* name) {
   PyObject* globals = PyModule_GetDict(PyImport_AddModule("__main__"));
@@ -248,7 +254,6 @@ int main(int argc, char** argv) {
   PyObject* n = PyInt_FromLong(cycles);
   PyDict_SetItemString(globals, "cycles", n);
   Py_DECREF(n);
-  if (getenv("PHASE")) { FILE* f = fopen(getenv("PHASE"), "r"); PyRun_SimpleFile(f, "phase"); return 0; }
   if (PyRun_SimpleString(kTiming) != 0) return 3;
   double tOurs = globalFloat("t_ours");
   double tMarshal = globalFloat("t_marshal");
@@ -260,9 +265,10 @@ int main(int argc, char** argv) {
     g_recv.Align(g_recv.GetDataSize());
   });
   encodeAndFrame(packet);
-  unsigned long nativeDecodeCalls = countCalls(counted, nativeLoadAndWalk);
+  unsigned long nativeDecodeCalls = countCalls(counted, loadAndVisit);
   g_recv.Reset(false);
-  unsigned long fullCalls = countCalls(counted, ours);
+  unsigned long fullOurs = 0;
+  unsigned long fullCalls = countCalls(counted, ours, &fullOurs);
   unsigned long marshalLoadCalls = countCalls(counted, [&] { Py_DECREF(PyObject_CallFunctionObjArgs(mLoads, ms, nullptr)); });
 
   printf("packet: %u bytes in our format, %zd with marshal, %zd with cPickle protocol 2\n", ourSize,
@@ -270,15 +276,23 @@ int main(int argc, char** argv) {
   printf("round trip per packet, timed in Python loops (best of 15 rounds of %d):\n"
          "  ours %.2f us (encode, frame, queue, decode), marshal.loads(marshal.dumps(p)) %.2f us,\n"
          "  cPickle.loads(cPickle.dumps(p, 2)) %.2f us\n", cycles, tOurs * 1e6, tMarshal * 1e6, tPickle * 1e6);
+  printf("  halves: our encode %.2f us, marshal.dumps %.2f us; our decode %.2f us, marshal.loads %.2f us\n",
+         globalFloat("t_enc") * 1e6, globalFloat("t_mdumps") * 1e6, globalFloat("t_dec") * 1e6,
+         globalFloat("t_mloads") * 1e6);
   printf("ratio ours/marshal: %.2f (goal <= 1.0)\n", tOurs / tMarshal);
   printf("ratio ours/cPickle: %.2f (goal <= 0.5)\n", tOurs / tPickle);
   printf("C allocator calls (malloc, calloc, realloc, free), per warm cycle, over %d cycles:\n", counted);
-  printf("  encode + frame + queue moves:           %.2f\n", double(encodeCalls) / counted);
-  printf("  native decode (load + walk, no objects): %.2f\n", double(nativeDecodeCalls) / counted);
-  printf("  whole cycle incl. Python objects:       %.2f\n", double(fullCalls) / counted);
-  printf("  marshal.loads of the same packet:       %.2f\n", double(marshalLoadCalls) / counted);
-  printf("  (small Python objects come from pymalloc and are not C allocator calls; what remains in the\n"
-         "   whole cycle is the interpreter's own storage for list items and the large dict's table,\n"
+  printf("  encode + frame + queue moves:             %.2f\n", double(encodeCalls) / counted);
+  printf("  Dict::Load + Each of the frame:           %.2f\n", double(nativeDecodeCalls) / counted);
+  printf("  whole cycle, with the decoded Python objects: %.2f, of them from our code: %.2f\n",
+         double(fullCalls) / counted, double(fullOurs) / counted);
+  printf("  marshal.loads of the same packet:         %.2f\n", double(marshalLoadCalls) / counted);
+  unsigned long probe = 0;
+  countCalls(1, [] { __tmp_cache::GetInstance()->DestroyDict(__tmp_cache::GetInstance()->CreateDict()); }, &probe);
+  printf("  (check that our calls are seen: making and deleting one heap Dict counts %lu as ours)\n", probe);
+  printf("  (counted: every malloc, calloc, realloc and free of the process. Our own code makes none once\n"
+         "   warm; what the whole cycle shows is the interpreter's own storage for the decoded objects\n"
+         "   (list item arrays, the large dict's table; small objects come from pymalloc's arenas),\n"
          "   which marshal.loads needs as well)\n");
   Py_DECREF(ms);
   Py_DECREF(ps);

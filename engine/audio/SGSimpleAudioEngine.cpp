@@ -109,6 +109,9 @@ bool SGSimpleAudioEngine::ensureDevice() {
     return false;
   }
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);  // formats missing here simply fail to load later
+  // The mixer marks a paused channel with the tick count of the pause, so a pause
+  // in SDL's first millisecond would be no pause at all: let the clock leave zero.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   m_deviceOpen = true;
   m_channelOwner.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialVoices)), 0u);
   Mix_Volume(-1, mixerVolume(m_effectsVolume));

@@ -330,6 +330,7 @@ void SGSprite::setBatchNode(SGSpriteBatchNode* batchNode) {
     m_quad.tr.vertices = {x2, y2, 0};
   } else {
     m_transformToBatch = SGAffineTransformIdentity;
+    m_dirty = m_recursiveDirty = true;   // the first updateTransform writes the quad
   }
 }
 

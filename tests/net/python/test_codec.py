@@ -194,6 +194,22 @@ class DecodingTest(unittest.TestCase):
 
     def test_repeated_key_keeps_the_last_value(self):
         self.assertEqual(codec.decode(dict_of(entry('k', 15, '\x01'), entry('k', 15, '\x02'))), {'k': 2})
+        # The last one counts even when it cannot be decoded, and wherever it is.
+        self.assertEqual(codec.decode(dict_of(entry('k', 15, '\x01'), entry('j', 15, '\x03'),
+                                              entry('k', 9, ''))), {'j': 3})
+        self.assertEqual(codec.decode(dict_of(entry('n', 7, dict_of(entry('k', 15, '\x01'), entry('k', 16, ''))))),
+                         {'n': {}})
+        # A text key ends at its NUL; a 16-bit key type is another key, not read.
+        self.assertEqual(codec.decode(dict_of(entry('k', 15, '\x01'), entry('k\0x', 15, '\x02'),
+                                              entry(7, 15, '\x05', key_type=14))), {'k': 2})
+
+    def test_decoding_into_a_filled_target_adds_to_it(self):
+        target = {'old': 1, 'k': 0}
+        self.assertTrue(codec.decode_into(dict_of(entry('k', 15, '\x02'), entry('old', 9, '')), target))
+        self.assertEqual(target, {'old': 1, 'k': 2})
+        items = [0]
+        self.assertTrue(codec.decode_into(list_of(element(15, '\x01')), items))
+        self.assertEqual(items, [0, 1])
 
     def test_payloads_that_are_no_container(self):
         for payload in ['', '\x07', '\x07\x01\x00\x00', '\x03\x00\x00\x00\x00', '\x00' * 16]:

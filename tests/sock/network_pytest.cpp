@@ -1,0 +1,155 @@
+// sock_network_pytest: runs one Python test file in the embedded interpreter
+// with the engine modules registered and the test-only built-in module
+// `_sock_test`:
+//   frames(n=1)          n engine frames of 1/60 s (manual clock, director loop)
+//   add_to_scene(node)   adds an engine node to the running scene
+//   remove(node)         removes it from its parent (the pool drains next frame)
+//   log_lines()          engine log lines since the last call
+//   network_type()       the SGNetwork type to test
+//
+//   sock_network_pytest TEST.py
+#include <Python.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "binding/core/ClassBase.h"
+#include "binding/core/Module.h"
+#include "binding/core/ObjectRecord.h"
+#include "binding/core/PythonImportImpl.h"
+#include "engine/base/SGObject.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/SGDirector.h"
+#include "engine/scene/SGScene.h"
+#include "host/PythonRuntime.h"
+#include "import/objects/sg/python_object_sg_layer.h"
+
+namespace stage2d {
+namespace binding {
+extern PyMethodDef kNetworkMethods[];
+PyObject* networkNew(PyTypeObject* type, PyObject* args, PyObject* kwds);
+
+// The type as the registrar will have it once its record names the network's
+// methods; used while stage2d.extension.SGNetwork does not have them yet.
+struct FixtureNetwork : PyClass<FixtureNetwork, CPyNodeRecord, CPyLayer> {
+  static constexpr const char* __name__ = "SGNetwork";
+  static constexpr const char* __doc__ = "Python SGNetwork Object";
+  static inline PyMethodDef* const __methods__ = kNetworkMethods;
+  static PyObject* __new__(PyTypeObject* type, PyObject* args, PyObject* kwds) { return networkNew(type, args, kwds); }
+};
+}  // namespace binding
+}  // namespace stage2d
+
+namespace {
+
+using namespace stage2d;
+
+std::vector<std::string> g_log;
+
+PyObject* frames_Callable(PyObject*, PyObject* args) {
+  int n = 1;
+  if (!PyArg_ParseTuple(args, "|i", &n)) return nullptr;
+  for (int i = 0; i < n; ++i) {
+    Clock::advance(1.0 / 60.0);
+    SGDirector::getInstance()->mainLoop();
+  }
+  Py_RETURN_NONE;
+}
+
+PyObject* add_to_scene_Callable(PyObject*, PyObject* args) {
+  PyObject* object;
+  if (!PyArg_ParseTuple(args, "O", &object)) return nullptr;
+  SGNode* node = binding::bridgeIn<SGNode>(object);
+  SGScene* scene = SGDirector::getInstance()->getRunningScene();
+  if (!node || !scene) return PyBool_FromLong(0);
+  scene->addChild(node);
+  return PyBool_FromLong(1);
+}
+
+PyObject* remove_Callable(PyObject*, PyObject* args) {
+  PyObject* object;
+  if (!PyArg_ParseTuple(args, "O", &object)) return nullptr;
+  if (SGNode* node = binding::bridgeIn<SGNode>(object)) node->removeFromParent();
+  Py_RETURN_NONE;
+}
+
+PyObject* log_lines_Callable(PyObject*, PyObject*) {
+  PyObject* list = PyList_New(0);
+  for (const std::string& line : g_log) {
+    PyObject* item = PyString_FromString(line.c_str());
+    PyList_Append(list, item);
+    Py_DECREF(item);
+  }
+  g_log.clear();
+  return list;
+}
+
+PyObject* network_type_Callable(PyObject*, PyObject*) {
+  PyObject* extension = PyImport_ImportModule("stage2d.extension");
+  PyObject* type = extension ? PyObject_GetAttrString(extension, "SGNetwork") : nullptr;
+  Py_XDECREF(extension);
+  PyErr_Clear();
+  if (type && PyObject_HasAttrString(type, "send")) return type;
+  Py_XDECREF(type);
+  return reinterpret_cast<PyObject*>(binding::__CPyClassBase::GetType<binding::FixtureNetwork>());
+}
+
+PyMethodDef kMethods[] = {
+    {"frames", frames_Callable, METH_VARARGS, "frames(n=1)"},
+    {"add_to_scene", add_to_scene_Callable, METH_VARARGS, "add_to_scene(node) -> bool"},
+    {"remove", remove_Callable, METH_VARARGS, "remove(node)"},
+    {"log_lines", log_lines_Callable, METH_NOARGS, "log_lines() -> list of str"},
+    {"network_type", network_type_Callable, METH_NOARGS, "network_type() -> the SGNetwork type"},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+void initSockTest() { Py_InitModule3("_sock_test", kMethods, "The network object's test hooks"); }
+
+std::string dirOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: sock_network_pytest TEST.py\n");
+    return 2;
+  }
+  std::string testFile = argv[1];
+  Clock::setManual(true);
+  log::addSink([](LogLevel, const std::string&, const std::string& text) { g_log.push_back(text); });
+  PyImport_AppendInittab(const_cast<char*>("_sock_test"), initSockTest);
+  if (!host::startInterpreter({STAGE2D_TEST_SYSTEM_PPK, dirOf(testFile)})) return 3;
+  binding::CPythonImportImpl::GetInstance()->RegisterObjects();
+  binding::CPythonImportImpl::GetInstance()->RegisterExtensionObjects();
+
+  SGAutoreleasePool pool;
+  SGDirector::getInstance()->runWithScene(SGScene::create());
+  SGDirector::getInstance()->mainLoop();
+
+  PyObject* globals = PyModule_GetDict(PyImport_AddModule("__main__"));
+  PyObject* file = PyString_FromString(testFile.c_str());
+  PyDict_SetItemString(globals, "_test_file", file);
+  Py_DECREF(file);
+  const char* runner =
+      "import imp, unittest, sys\n"
+      "_m = imp.load_source('test_under_run', _test_file)\n"
+      "_suite = unittest.defaultTestLoader.loadTestsFromModule(_m)\n"
+      "_r = unittest.TextTestRunner(stream=sys.__stderr__, verbosity=2).run(_suite)\n"
+      "_ok = _r.wasSuccessful() and _r.testsRun > 0\n";
+  PyObject* result = PyRun_String(runner, Py_file_input, globals, globals);
+  int code = 1;
+  if (!result) {
+    PyErr_Print();
+  } else {
+    Py_DECREF(result);
+    PyObject* ok = PyDict_GetItemString(globals, "_ok");
+    code = ok && PyObject_IsTrue(ok) ? 0 : 1;
+  }
+  fflush(stderr);
+  return code;
+}
