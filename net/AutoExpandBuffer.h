@@ -115,9 +115,9 @@ class CAutoExpandBuffer : public IAutoExpandBuffer {
     if (zero && m_data) std::memset(m_data, 0, N);
   }
 
-  // Replaces the content by len bytes at src (which may lie in this buffer).
-  // False, content unchanged, when growth was needed and failed or src is null
-  // with len > 0.
+  // Replaces the content by len bytes at src (which may lie in this buffer's
+  // data). False, content unchanged, when growth was needed and failed, src is
+  // null with len > 0, or src is our data but len runs past its end.
   bool CopyFrom(void* src, unsigned len) override {
     if (len == 0) {
       m_write = m_data;
@@ -126,6 +126,7 @@ class CAutoExpandBuffer : public IAutoExpandBuffer {
     if (!src) return false;
     if (!m_data) Reset(false);
     if (Owns(src)) {  // a range of our own data: it fits where it is
+      if (static_cast<const uint8_t*>(src) + len > m_write) return false;
       std::memmove(m_data, src, len);
       m_write = m_data + len;
       return true;
@@ -139,9 +140,11 @@ class CAutoExpandBuffer : public IAutoExpandBuffer {
   }
 
   // Adds len bytes at the end, growing to exactly the needed size first when
-  // they do not fit. Nothing happens for a null src or when growth fails.
+  // they do not fit. src may lie in the buffer's own data. Nothing happens
+  // for a null src, a range running past our own data, or a failed growth.
   void Append(const void* src, unsigned len) override {
     if (!src || len == 0) return;
+    if (Owns(src) && static_cast<const uint8_t*>(src) + len > m_write) return;  // past our own data
     unsigned size = GetDataSize();
     uint64_t need = uint64_t(size) + len;
     if (need > m_capacity || !m_data) {
@@ -153,7 +156,7 @@ class CAutoExpandBuffer : public IAutoExpandBuffer {
       if (!m_data) return;
       if (offset >= 0) src = m_data + offset;
     }
-    std::memcpy(m_write, src, len);
+    std::memmove(m_write, src, len);  // src may be our own data
     m_write += len;
   }
   void AppendChar(char c) override { Append(&c, 1); }

@@ -396,6 +396,8 @@ unsigned Dict::Each(DictVisitor visitor, void* user) {
   return visited;
 }
 
+// Copies every value still in the loaded bytes into the value cache, for a
+// child parsed from its parent's cache (which moves when the parent grows).
 void Dict::OwnValues() {
   for (unsigned i = 0; i < m_entries.Size(); ++i) {
     __KEYVALUE_DATA_NODE& node = m_entries[i].node;
@@ -412,6 +414,7 @@ List::~List() {
   for (unsigned i = 0; i < m_elements.Size(); ++i) DropChildren(m_elements[i]);
 }
 
+// As Dict::CacheData.
 int List::CacheData(const void* src, unsigned length) {
   if (!src || length == 0) return -1;
   unsigned before = m_cache.GetDataSize();
@@ -466,6 +469,8 @@ void List::Load(CBufferReader* reader) {
   }
 }
 
+// Appends the complete encoding, parsed children in place of their stored
+// bytes (with the element's length set to what they wrote).
 void List::Dump(IAutoExpandBuffer* buffer) {
   if (!buffer) return;
   unsigned headerOffset = __write_header(buffer, kTagList);
@@ -524,6 +529,8 @@ const void* List::__Get(unsigned index, unsigned& length, __DATA_NODE* node_out)
   return ValueBytes(node);
 }
 
+// The element's nested container, parsed on first call and kept; null past
+// the end, for a value that is not a container, or beyond kMaxNestingDepth.
 IData* List::__GetData(unsigned index) {
   if (index >= m_elements.Size()) return nullptr;
   Slot& slot = m_elements[index];
@@ -559,6 +566,7 @@ void List::__Remove(unsigned index) {
   m_elements.Erase(index);
 }
 
+// Visits every element once, in order, as Dict::Each does.
 unsigned List::Each(ListVisitor visitor, void* user) {
   if (!visitor) return 0;
   unsigned visited = 0;

@@ -129,6 +129,111 @@ class __pool_array {
   unsigned m_capacity = 0;
 };
 
+class Dict : public IData {
+ public:
+  Dict() = default;
+  ~Dict() override;
+
+  int GetDataType() override { return kTagDict; }
+  void Load(CBufferReader* reader) override;
+  void Dump(IAutoExpandBuffer* buffer) override;
+
+  static bool BuildHashKey(__HASH_KEY& key, uint8_t type, const void* value, unsigned* out_length);
+  int CacheData(const void* src, unsigned length);      // offset in the value cache, -1 when nothing was added
+  bool __Set(uint8_t key_type, const void* key, uint8_t value_tag, const void* value, unsigned length);  // store one entry
+  const void* __Get(uint8_t key_type, const void* key, unsigned& length);  // its value bytes, or null
+  IData* __GetData(uint8_t key_type, const void* key);  // the parsed nested container, or null
+  void __Remove(uint8_t key_type, const void* key);
+  unsigned Each(DictVisitor visitor, void* user);       // number of visits that returned true
+  unsigned GetCount() const { return m_entries.Size(); }
+
+ private:
+  friend class List;
+  struct Slot {
+    __HASH_KEY key;
+    __KEYVALUE_DATA_NODE node;
+    uint32_t hash;
+    IData* dict_child;         // the Dict-child table
+    IData* list_child;         // the List-child table
+  };
+
+  struct KeyView {             // a key to look up, its text not yet copied
+    uint8_t type;
+    int32_t value;
+    const char* text;
+    unsigned length;           // text bytes, without a NUL
+    uint32_t hash;
+  };
+  static KeyView ViewOf(const __HASH_KEY& key);
+  static bool SameKey(const Slot& slot, const KeyView& key);
+
+  void Clear();
+  int Find(const KeyView& key) const;                    // slot index or -1
+  Slot* Upsert(const KeyView& key);                      // the key's slot, children dropped; null when full
+  bool RebuildIndex(unsigned buckets);
+  void DropChildren(Slot& slot);
+  void OwnValues();                                      // copy every loaded value into the cache
+  const uint8_t* ValueBytes(const __KEYVALUE_DATA_NODE& node);
+
+  CAutoExpandBuffer<512> m_cache;  // value cache
+  __pool_array<Slot> m_entries;    // entry table, in insertion order
+  __pool_array<uint32_t> m_index;  // open-addressing index (slot + 1, 0 for free); empty: linear search
+  unsigned m_depth = 1;            // 1 for an outermost container
+};
+
+class List : public IData {
+ public:
+  List() = default;
+  ~List() override;
+
+  int GetDataType() override { return kTagList; }
+  void Load(CBufferReader* reader) override;
+  void Dump(IAutoExpandBuffer* buffer) override;
+
+  int CacheData(const void* src, unsigned length);
+  bool __Add(uint8_t value_tag, const void* value, unsigned length);             // append one element
+  const void* __Get(unsigned index, unsigned& length, __DATA_NODE* node_out);   // its value bytes, or null
+  IData* __GetData(unsigned index);                                             // the parsed nested container, or null
+  void __Remove(unsigned index);                                                // later elements move down
+  unsigned Each(ListVisitor visitor, void* user);                               // number of visits that returned true
+  unsigned GetCount() const { return m_elements.Size(); }
+
+ private:
+  friend class Dict;
+  struct Slot {
+    __DATA_NODE node;
+    IData* dict_child;
+    IData* list_child;
+  };
+
+  void Clear();
+  void DropChildren(Slot& slot);
+  void OwnValues();
+  const uint8_t* ValueBytes(const __DATA_NODE& node);
+
+  __pool_array<Slot> m_elements;   // element vector
+  CAutoExpandBuffer<512> m_cache;
+  unsigned m_depth = 1;
+};
+
+// Makes and destroys the nested containers that Dict and List parse.
+class __tmp_cache : public Singleton<__tmp_cache> {
+ public:
+  Dict* CreateDict() { return new Dict(); }
+  List* CreateList() { return new List(); }
+  void DestroyDict(IData* data);   // deletes data when it is a Dict, else ignores it
+  void DestroyList(IData* data);   // deletes data when it is a List, else ignores it
+};
+
+// ---------------------------------------------------------------- writers
+unsigned __write_header(IAutoExpandBuffer* buffer, uint8_t tag);
+unsigned __write_value(IAutoExpandBuffer* buffer, void* header_bytes, unsigned header_size, const void* data,
+                       unsigned length, __DATA_HEADER* header, uint8_t tag);
+unsigned __write_key_value(IAutoExpandBuffer* buffer, unsigned entry_offset, const void* data, unsigned length,
+                           uint8_t tag);
+void __write_u32_at(IAutoExpandBuffer* buffer, unsigned offset, uint32_t value);  // patch a count or length
+
+// ---------------------------------------------------------------- __pool_array
 template <typename T>
 inline __pool_array<T>::~__pool_array() {
   static_assert(std::is_trivially_copyable<T>::value, "records move with memcpy");
@@ -181,107 +286,3 @@ inline void __pool_array<T>::Erase(unsigned i) {
   std::memmove(static_cast<void*>(&m_items[i]), &m_items[i + 1], (m_size - i - 1) * sizeof(T));
   --m_size;
 }
-
-class Dict : public IData {
- public:
-  Dict() = default;
-  ~Dict() override;
-
-  int GetDataType() override { return kTagDict; }
-  void Load(CBufferReader* reader) override;
-  void Dump(IAutoExpandBuffer* buffer) override;
-
-  static bool BuildHashKey(__HASH_KEY& key, uint8_t type, const void* value, unsigned* out_length);
-  int CacheData(const void* src, unsigned length);      // offset in the value cache, -1 when nothing was added
-  bool __Set(uint8_t key_type, const void* key, uint8_t value_tag, const void* value, unsigned length);
-  const void* __Get(uint8_t key_type, const void* key, unsigned& length);
-  IData* __GetData(uint8_t key_type, const void* key);  // the parsed nested container, or null
-  void __Remove(uint8_t key_type, const void* key);
-  unsigned Each(DictVisitor visitor, void* user);       // number of visits that returned true
-  unsigned GetCount() const { return m_entries.Size(); }
-
- private:
-  friend class List;
-  struct Slot {
-    __HASH_KEY key;
-    __KEYVALUE_DATA_NODE node;
-    uint32_t hash;
-    IData* dict_child;         // the Dict-child table
-    IData* list_child;         // the List-child table
-  };
-
-  struct KeyView {             // a key to look up, its text not yet copied
-    uint8_t type;
-    int32_t value;
-    const char* text;
-    unsigned length;           // text bytes, without a NUL
-    uint32_t hash;
-  };
-  static KeyView ViewOf(const __HASH_KEY& key);
-  static bool SameKey(const Slot& slot, const KeyView& key);
-
-  void Clear();
-  int Find(const KeyView& key) const;                    // slot index or -1
-  Slot* Upsert(const KeyView& key);                      // the key's slot, children dropped; null when full
-  bool RebuildIndex(unsigned buckets);
-  void DropChildren(Slot& slot);
-  void OwnValues();                                      // copy every loaded value into the cache
-  const uint8_t* ValueBytes(const __KEYVALUE_DATA_NODE& node);
-
-  CAutoExpandBuffer<512> m_cache;  // value cache
-  __pool_array<Slot> m_entries;    // entry table, in insertion order
-  __pool_array<uint32_t> m_index;  // open-addressing index (slot + 1, 0 for free); empty: linear search
-  unsigned m_depth = 1;            // 1 for an outermost container
-};
-
-class List : public IData {
- public:
-  List() = default;
-  ~List() override;
-
-  int GetDataType() override { return kTagList; }
-  void Load(CBufferReader* reader) override;
-  void Dump(IAutoExpandBuffer* buffer) override;
-
-  int CacheData(const void* src, unsigned length);
-  bool __Add(uint8_t value_tag, const void* value, unsigned length);
-  const void* __Get(unsigned index, unsigned& length, __DATA_NODE* node_out);
-  IData* __GetData(unsigned index);
-  void __Remove(unsigned index);
-  unsigned Each(ListVisitor visitor, void* user);
-  unsigned GetCount() const { return m_elements.Size(); }
-
- private:
-  friend class Dict;
-  struct Slot {
-    __DATA_NODE node;
-    IData* dict_child;
-    IData* list_child;
-  };
-
-  void Clear();
-  void DropChildren(Slot& slot);
-  void OwnValues();
-  const uint8_t* ValueBytes(const __DATA_NODE& node);
-
-  __pool_array<Slot> m_elements;   // element vector
-  CAutoExpandBuffer<512> m_cache;
-  unsigned m_depth = 1;
-};
-
-// Makes and destroys the nested containers that Dict and List parse.
-class __tmp_cache : public Singleton<__tmp_cache> {
- public:
-  Dict* CreateDict() { return new Dict(); }
-  List* CreateList() { return new List(); }
-  void DestroyDict(IData* data);   // deletes data when it is a Dict, else ignores it
-  void DestroyList(IData* data);   // deletes data when it is a List, else ignores it
-};
-
-// ---------------------------------------------------------------- writers
-unsigned __write_header(IAutoExpandBuffer* buffer, uint8_t tag);
-unsigned __write_value(IAutoExpandBuffer* buffer, void* header_bytes, unsigned header_size, const void* data,
-                       unsigned length, __DATA_HEADER* header, uint8_t tag);
-unsigned __write_key_value(IAutoExpandBuffer* buffer, unsigned entry_offset, const void* data, unsigned length,
-                           uint8_t tag);
-void __write_u32_at(IAutoExpandBuffer* buffer, unsigned offset, uint32_t value);  // patch a count or length

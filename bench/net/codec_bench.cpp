@@ -32,6 +32,7 @@ void* __libc_realloc(void*, size_t);
 void __libc_free(void*);
 }
 
+#ifndef NET_BENCH_NO_ALLOC_HOOK  // sanitizer builds keep their own allocator
 extern "C" char __executable_start;
 extern "C" char etext;
 
@@ -75,6 +76,15 @@ void* operator new(size_t n) {
 }
 void operator delete(void* p) noexcept { free(p); }
 void operator delete(void* p, size_t) noexcept { free(p); }
+constexpr bool kCounting = true;
+#else
+namespace {
+bool g_counting = false;
+unsigned long g_calls = 0;
+unsigned long g_ours = 0;
+}  // namespace
+constexpr bool kCounting = false;
+#endif
 
 namespace {
 
@@ -281,6 +291,12 @@ int main(int argc, char** argv) {
          globalFloat("t_mloads") * 1e6);
   printf("ratio ours/marshal: %.2f (goal <= 1.0)\n", tOurs / tMarshal);
   printf("ratio ours/cPickle: %.2f (goal <= 0.5)\n", tOurs / tPickle);
+  if (!kCounting) {
+    printf("C allocator calls: not counted in sanitizer builds\n");
+    Py_DECREF(ms);
+    Py_DECREF(ps);
+    return 0;
+  }
   printf("C allocator calls (malloc, calloc, realloc, free), per warm cycle, over %d cycles:\n", counted);
   printf("  encode + frame + queue moves:             %.2f\n", double(encodeCalls) / counted);
   printf("  Dict::Load + Each of the frame:           %.2f\n", double(nativeDecodeCalls) / counted);

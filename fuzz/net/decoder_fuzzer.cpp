@@ -9,7 +9,7 @@
 
 // The interpreter's own objects live in its arenas, which the leak checker
 // does not scan; leaks of our own allocations are still reported.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libpython2.7\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpython2.7\nleak:Python-2.7.18/\n"; }
 
 namespace {
 

@@ -131,6 +131,8 @@ TEST(AutoExpandBufferTest, CopyFromReplacesTheContent) {
   EXPECT_EQ(b.GetSize(), 611u);  // it grew to data size + len
   EXPECT_TRUE(b.CopyFrom(b.GetPtr() + 100, 10));  // from its own bytes
   EXPECT_EQ(contents(b), std::vector<uint8_t>(p.begin() + 100, p.begin() + 110));
+  EXPECT_FALSE(b.CopyFrom(b.GetPtr() + 5, 10));   // past the end of its own data
+  EXPECT_EQ(b.GetDataSize(), 10u);
   EXPECT_FALSE(b.CopyFrom(nullptr, 4));
   EXPECT_TRUE(b.CopyFrom(nullptr, 0));
   EXPECT_EQ(b.GetDataSize(), 0u);
@@ -143,6 +145,8 @@ TEST(AutoExpandBufferTest, AppendFromItsOwnBytesSurvivesGrowth) {
   b.Append(b.GetPtr(), 400);  // the data moves to a larger chunk first
   std::vector<uint8_t> twice = p;
   twice.insert(twice.end(), p.begin(), p.end());
+  EXPECT_EQ(contents(b), twice);
+  b.Append(b.GetPtr() + 790, 20);  // runs past its own data: refused
   EXPECT_EQ(contents(b), twice);
 }
 
