@@ -16,6 +16,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   libsqlcipher-dev sqlcipher
   openjdk-17-jdk-headless
+  xvfb xauth
 )
 
 missing=()

@@ -90,3 +90,16 @@ TEST(Launcher, HeadlessRunWritesScreenshotsAndLog) {
   EXPECT_NE(log.find("stage2d-run: 6 frames"), std::string::npos) << log;
   EXPECT_EQ(access((dir + "/w").c_str(), F_OK), 0);
 }
+
+TEST(Launcher, WindowRunUnderAVirtualDisplay) {
+  if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string dir = tempDir();
+  RunResult r = run("xvfb-run -a " + kRun + " --window --frames 5 --fixed-dt 0.0166667 --size 320x200 --screenshot " +
+                    dir + "/window.png");
+  ASSERT_EQ(r.code, 0) << r.output;
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(stage2d::sgLoadPNG(dir + "/window.png", &w, &h, &rgba));
+  EXPECT_EQ(w, 320);
+  EXPECT_GT(pixelAt(rgba, w, 160, 100).r, 230);  // the partner logo's centre, drawn in the window
+}
