@@ -41,6 +41,7 @@
 #include "engine/platform/Log.h"
 #include "host/PythonImport.h"
 #include "tests/harness/TestFrames.h"
+#include "tests/harness/UnitTestRun.h"
 
 namespace {
 
@@ -149,11 +150,6 @@ int usage() {
   return 2;
 }
 
-std::string dirOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,31 +173,11 @@ int main(int argc, char** argv) {
   if (!stage2d::testing::startFrames(width, height)) return 3;
 
   PyImport_AppendInittab(const_cast<char*>("stage2d_test"), initTestModule);
-  std::vector<std::string> sysPath = {dirOf(testFile)};
+  std::vector<std::string> sysPath = {stage2d::testing::folderOf(testFile)};
   sysPath.insert(sysPath.end(), extraPaths.begin(), extraPaths.end());
   if (!stage2d::testing::startScripts(sysPath)) return 3;
 
-  PyObject* main = PyImport_AddModule("__main__");
-  PyObject* globals = PyModule_GetDict(main);
-  PyObject* file = PyString_FromString(testFile.c_str());
-  PyDict_SetItemString(globals, "_test_file", file);
-  Py_DECREF(file);
-  const char* runner =
-      "import imp, unittest, sys\n"
-      "_m = imp.load_source('test_under_run', _test_file)\n"
-      "_suite = unittest.defaultTestLoader.loadTestsFromModule(_m)\n"
-      "_r = unittest.TextTestRunner(stream=sys.__stderr__, verbosity=2).run(_suite)\n"
-      "_ok = _r.wasSuccessful() and _r.testsRun > 0\n";
-  PyObject* res = PyRun_String(runner, Py_file_input, globals, globals);
-  int code = 1;
-  if (!res) {
-    PyErr_Print();
-  } else {
-    Py_DECREF(res);
-    PyObject* ok = PyDict_GetItemString(globals, "_ok");
-    code = (ok && PyObject_IsTrue(ok)) ? 0 : 1;
-  }
-  fflush(stderr);
+  int code = stage2d::testing::runUnitTestFile(testFile);
   stage2d::testing::stopScripts();
   stage2d::testing::stopFrames();
   // The host logs while the process ends, after this file's statics are gone.

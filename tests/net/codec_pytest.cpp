@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/PythonRuntime.h"
+#include "tests/harness/UnitTestRun.h"
 #include "net/PythonCodec.h"
 
 namespace {
@@ -79,11 +80,6 @@ PyMethodDef kMethods[] = {
 
 void initCodecTest() { Py_InitModule3("_codec_test", kMethods, "The value codec, for tests"); }
 
-std::string dirOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,27 +89,8 @@ int main(int argc, char** argv) {
   }
   std::string testFile = argv[1];
   PyImport_AppendInittab(const_cast<char*>("_codec_test"), initCodecTest);
-  if (!stage2d::host::startInterpreter({STAGE2D_TEST_SYSTEM_PPK, dirOf(testFile)})) return 3;
-  PyObject* globals = PyModule_GetDict(PyImport_AddModule("__main__"));
-  PyObject* file = PyString_FromString(testFile.c_str());
-  PyDict_SetItemString(globals, "_test_file", file);
-  Py_DECREF(file);
-  const char* runner =
-      "import imp, unittest, sys\n"
-      "_m = imp.load_source('test_under_run', _test_file)\n"
-      "_suite = unittest.defaultTestLoader.loadTestsFromModule(_m)\n"
-      "_r = unittest.TextTestRunner(stream=sys.stderr, verbosity=2).run(_suite)\n"
-      "_ok = _r.wasSuccessful() and _r.testsRun > 0\n";
-  PyObject* res = PyRun_String(runner, Py_file_input, globals, globals);
-  int code = 1;
-  if (!res) {
-    PyErr_Print();
-  } else {
-    Py_DECREF(res);
-    PyObject* ok = PyDict_GetItemString(globals, "_ok");
-    code = ok && PyObject_IsTrue(ok) ? 0 : 1;
-  }
-  fflush(stderr);
+  if (!stage2d::host::startInterpreter({STAGE2D_TEST_SYSTEM_PPK, stage2d::testing::folderOf(testFile)})) return 3;
+  int code = stage2d::testing::runUnitTestFile(testFile);
   stage2d::host::stopInterpreter();
   return code;
 }

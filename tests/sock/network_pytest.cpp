@@ -24,6 +24,7 @@
 #include "engine/scene/SGDirector.h"
 #include "engine/scene/SGScene.h"
 #include "host/PythonRuntime.h"
+#include "tests/harness/UnitTestRun.h"
 #include "import/objects/sg/python_object_sg_layer.h"
 
 namespace stage2d {
@@ -107,11 +108,6 @@ PyMethodDef kMethods[] = {
 
 void initSockTest() { Py_InitModule3("_sock_test", kMethods, "The network object's test hooks"); }
 
-std::string dirOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,7 +119,7 @@ int main(int argc, char** argv) {
   Clock::setManual(true);
   log::addSink([](LogLevel, const std::string&, const std::string& text) { g_log.push_back(text); });
   PyImport_AppendInittab(const_cast<char*>("_sock_test"), initSockTest);
-  if (!host::startInterpreter({STAGE2D_TEST_SYSTEM_PPK, dirOf(testFile)})) return 3;
+  if (!host::startInterpreter({STAGE2D_TEST_SYSTEM_PPK, stage2d::testing::folderOf(testFile)})) return 3;
   binding::CPythonImportImpl::GetInstance()->RegisterObjects();
   binding::CPythonImportImpl::GetInstance()->RegisterExtensionObjects();
 
@@ -131,25 +127,6 @@ int main(int argc, char** argv) {
   SGDirector::getInstance()->runWithScene(SGScene::create());
   SGDirector::getInstance()->mainLoop();
 
-  PyObject* globals = PyModule_GetDict(PyImport_AddModule("__main__"));
-  PyObject* file = PyString_FromString(testFile.c_str());
-  PyDict_SetItemString(globals, "_test_file", file);
-  Py_DECREF(file);
-  const char* runner =
-      "import imp, unittest, sys\n"
-      "_m = imp.load_source('test_under_run', _test_file)\n"
-      "_suite = unittest.defaultTestLoader.loadTestsFromModule(_m)\n"
-      "_r = unittest.TextTestRunner(stream=sys.__stderr__, verbosity=2).run(_suite)\n"
-      "_ok = _r.wasSuccessful() and _r.testsRun > 0\n";
-  PyObject* result = PyRun_String(runner, Py_file_input, globals, globals);
-  int code = 1;
-  if (!result) {
-    PyErr_Print();
-  } else {
-    Py_DECREF(result);
-    PyObject* ok = PyDict_GetItemString(globals, "_ok");
-    code = ok && PyObject_IsTrue(ok) ? 0 : 1;
-  }
-  fflush(stderr);
+  int code = stage2d::testing::runUnitTestFile(testFile);
   return code;
 }
