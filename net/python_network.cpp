@@ -5,6 +5,7 @@
 // names kNetworkMethods as its method table and networkNew as its __new__.
 #include <Python.h>
 
+#include "binding/core/ErrorReport.h"
 #include "binding/core/Conventions.h"
 #include "binding/core/ObjectRecord.h"
 #include "binding/core/Wrapper.h"
@@ -75,12 +76,12 @@ void __CNetworkWrapper::onPacket(const uint8_t* data, unsigned length) {
   if (!m_pyObject || !Py_IsInitialized()) return;
   PyObject* packet = PyDict_New();
   if (!packet) {
-    PyErr_Print();
+    PrintPythonError();
     return;
   }
   CBufferReader reader(data, length);
   m_codec.GetDecoder()->Decode(&reader, packet);
-  if (PyErr_Occurred()) PyErr_Print();  // defensive: the decoder reports by its result
+  if (PyErr_Occurred()) PrintPythonError();  // defensive: the decoder reports by its result
   if (PyDict_Size(packet) == 0) {
     DumpNullPacket(data, length);
   } else {
@@ -96,7 +97,7 @@ void __CNetworkWrapper::deliver(PyObject* packet) {
   Py_INCREF(self);
   PyObject* result = PyObject_CallMethod(self, const_cast<char*>("on_packet_in"), const_cast<char*>("(O)"), packet);
   Py_XDECREF(result);
-  if (PyErr_Occurred()) PyErr_Print();
+  if (PyErr_Occurred()) PrintPythonError();
   Py_DECREF(self);
 }
 

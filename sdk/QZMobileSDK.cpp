@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "binding/core/ErrorReport.h"
 #include "binding/core/Conventions.h"
 #include "binding/core/Module.h"
 #include "engine/platform/SGJniHelper.h"
@@ -105,7 +106,7 @@ void deliverInterfaceResult(int code, const std::string& message) {
   PyObject* result = PyObject_CallFunction(callable, const_cast<char*>("is#"), code, message.data(),
                                            static_cast<Py_ssize_t>(message.size()));
   Py_XDECREF(result);
-  if (PyErr_Occurred()) PyErr_Print();
+  if (PyErr_Occurred()) binding::PrintPythonError();
 }
 
 }  // namespace
@@ -140,7 +141,7 @@ void CPythonQZMobileSDKUtils::onLoginResult(const std::string& first, int code, 
                                              static_cast<Py_ssize_t>(first.size()), second.data(),
                                              static_cast<Py_ssize_t>(second.size()));
     Py_XDECREF(result);
-    if (PyErr_Occurred()) PyErr_Print();
+    if (PyErr_Occurred()) binding::PrintPythonError();
     return;
   }
   PyErr_Clear();

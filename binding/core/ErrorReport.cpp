@@ -58,5 +58,22 @@ void ReportPythonError() {
   Py_XDECREF(traceback);
 }
 
+void PrintPythonError() {
+  if (!PyErr_Occurred()) return;
+  PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+  PyErr_Fetch(&type, &value, &traceback);
+  PyErr_NormalizeException(&type, &value, &traceback);
+  if (type) {
+    PySys_SetObject(const_cast<char*>("last_type"), type);
+    PySys_SetObject(const_cast<char*>("last_value"), value ? value : Py_None);
+    PySys_SetObject(const_cast<char*>("last_traceback"), traceback ? traceback : Py_None);
+    PyErr_Display(type, value ? value : Py_None, traceback);
+  }
+  Py_XDECREF(type);
+  Py_XDECREF(value);
+  Py_XDECREF(traceback);
+  PyErr_Clear();
+}
+
 }  // namespace binding
 }  // namespace stage2d

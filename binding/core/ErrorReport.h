@@ -10,5 +10,11 @@ namespace binding {
 // silently; nothing pending logs nothing.
 void ReportPythonError();
 
+// Prints the pending error as the interpreter prints an uncaught one (traceback to
+// sys.stderr, which the host sends to the log) and clears it. Unlike PyErr_Print,
+// a SystemExit raised in a callback does not end the process: no script error
+// stops the game.
+void PrintPythonError();
+
 }  // namespace binding
 }  // namespace stage2d

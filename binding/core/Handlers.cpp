@@ -22,7 +22,7 @@ void ScheduleHandler::onTouchEvent(float dt) {
   if (!m_target || m_name.empty() || !Py_IsInitialized()) return;
   PyObject* result = PyObject_CallMethod(m_target, const_cast<char*>(m_name.c_str()), const_cast<char*>("f"), dt);
   Py_XDECREF(result);
-  if (PyErr_Occurred()) PyErr_Print();
+  if (PyErr_Occurred()) PrintPythonError();
 }
 
 // ---------------------------------------------------------------- IHandler
@@ -154,7 +154,7 @@ void __SGTimerWrapper::sel_callback(float elapsed) {
   if (!callable) return;
   PyObject* result = PyObject_CallFunction(callable, const_cast<char*>("f"), elapsed);
   Py_XDECREF(result);
-  if (PyErr_Occurred()) PyErr_Print();
+  if (PyErr_Occurred()) PrintPythonError();
 }
 
 }  // namespace binding

@@ -1,5 +1,7 @@
 #include "binding/core/WrapperImpl.h"
 
+#include "binding/core/ErrorReport.h"
+
 namespace stage2d {
 namespace binding {
 
@@ -7,14 +9,14 @@ void callPythonMethod(PyObject* object, const char* name) {
   if (!object || !Py_IsInitialized()) return;
   PyObject* result = PyObject_CallMethod(object, const_cast<char*>(name), nullptr);
   Py_XDECREF(result);
-  if (PyErr_Occurred()) PyErr_Print();
+  if (PyErr_Occurred()) PrintPythonError();
 }
 
 void callPythonUpdate(PyObject* callable, float dt) {
   if (!Py_IsInitialized()) return;
   PyObject* result = PyObject_CallFunction(callable, const_cast<char*>("f"), dt);
   Py_XDECREF(result);
-  if (PyErr_Occurred()) PyErr_Print();
+  if (PyErr_Occurred()) PrintPythonError();
 }
 
 void unlinkPythonObject(PyObject** object, PyObject** updateCallable) {

@@ -159,6 +159,20 @@ class TimedUpdateTest(unittest.TestCase):
         b.unscheduleUpdate()
 
 
+class SystemExitTest(unittest.TestCase):
+    def test_system_exit_in_a_callback_does_not_end_the_game(self):
+        class Quitter(stage2d.SGNode):
+            def update(self, dt):
+                raise SystemExit(3)
+        q = Quitter()
+        stage2d_test.stage().addChild(q)
+        q.scheduleUpdate(0)
+        step(2)
+        q.unscheduleUpdate()
+        q.removeFromParent()
+        self.assertTrue(any('SystemExit' in l for l in error_lines()))
+
+
 class NamedScheduleTest(unittest.TestCase):
     def test_schedule_replace_unschedule(self):
         ticks = []
