@@ -143,6 +143,39 @@ void __SGCallFuncNDWrapper::initCallback(__PY_CALLFUNC_CB_INFO* info) {
   m_data = info;
 }
 
+namespace {
+
+// A copy of a script's call-function action: the same callback, and a reference
+// on the original, whose Python object owns the callback record.
+class CallFuncNDCopy : public SGCallFuncND {
+ public:
+  explicit CallFuncNDCopy(const __SGCallFuncNDWrapper* original) : m_original(const_cast<__SGCallFuncNDWrapper*>(original)) {
+    m_original->retain();
+  }
+  void setUp(SGObject* target, SEL_CallFuncND selector, void* data) {
+    initWithTarget(target);
+    m_callFuncND = selector;
+    m_data = data;
+  }
+  SGCallFuncND* copy() const override {
+    auto* again = new CallFuncNDCopy(m_original);
+    again->setUp(m_selectorTarget, m_callFuncND, m_data);
+    return again;
+  }
+  ~CallFuncNDCopy() override { m_original->release(); }
+
+ private:
+  __SGCallFuncNDWrapper* m_original;
+};
+
+}  // namespace
+
+SGCallFuncND* __SGCallFuncNDWrapper::copy() const {
+  auto* duplicate = new CallFuncNDCopy(this);
+  duplicate->setUp(m_selectorTarget, m_callFuncND, m_data);
+  return duplicate;
+}
+
 void __SGCallFuncNDWrapper::update(float t) {
   SGCallFuncND::update(t);
   TWrapper::update(t);

@@ -92,6 +92,9 @@ class __SGCallFuncNDWrapper : public TWrapper<__SGCallFuncNDWrapper, SGCallFuncN
   }
   void initCallback(__PY_CALLFUNC_CB_INFO* info);        // target: the shared delegate
   void update(float t) override;                        // the call, then the timed update
+  // A copy calls the same callable: it keeps this action (and so its Python object
+  // and callback record) alive for as long as the copy lives.
+  SGCallFuncND* copy() const override;
 };
 
 class __SGTimerWrapper : public TWrapper<__SGTimerWrapper, SGTimer, CPyTimer> {

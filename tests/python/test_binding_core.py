@@ -241,6 +241,19 @@ class CallFuncTest(unittest.TestCase):
         self.assertEqual(self.run_callfunc(5, True)[1], [(5,)])
         self.assertEqual(self.run_callfunc(has_self=1)[1], [()])
 
+    def test_a_copy_outlives_its_original(self):
+        calls = []
+        node = Marked()
+        stage2d_test.stage().addChild(node)
+        duplicate = stage2d.SGCallFunc(lambda value: calls.append(value), 'v').copy()
+        step(2)  # the original's Python object is gone from the script; the copy keeps it
+        gc.collect()
+        node.runAction(duplicate)
+        step(2)
+        self.assertEqual(calls, ['v'])
+        duplicate.release()
+        node.removeFromParent()
+
     def test_not_callable_runs_nothing_and_exceptions_are_reported(self):
         node = Marked()
         stage2d_test.stage().addChild(node)
