@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace stage2d {
 namespace binding {
@@ -88,6 +89,14 @@ PyObject* MakeBases() {
   }
 }
 
+// Records that hold an engine object (those with m_pObject) drop their weak link
+// to it when the Python object dies.
+void detachEngineObject(PyObject* self);
+template <class R, class = void>
+struct HoldsEngineObject : std::false_type {};
+template <class R>
+struct HoldsEngineObject<R, std::void_t<decltype(&R::m_pObject)>> : std::true_type {};
+
 extern PyMethodDef kNoMethods[];
 extern PyGetSetDef kNoGetSets[];
 
@@ -111,6 +120,7 @@ struct PyClass : Record {
   static int __init__(PyObject*, PyObject*, PyObject*) { return 0; }
   static void __del__(PyObject* self) {
     Self::freeRecord(reinterpret_cast<Self*>(self));
+    if constexpr (HoldsEngineObject<Record>::value) detachEngineObject(self);
     Py_TYPE(self)->tp_free(self);
   }
   static void initRecord(Self* self) { Record::initFields(self); }

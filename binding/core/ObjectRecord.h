@@ -32,6 +32,11 @@ struct CPyNodeRecord : CPySGObjectRecord {
   static void freeFields(CPyNodeRecord* self);  // clears the table when the object dies
 };
 
+// Links the record of `self` (an SGObject or derived) to `object` by a weak link:
+// when the engine destroys the object, the record holds nothing, so a Python
+// object never uses a dead engine object. Null unlinks.
+void setEngineObject(PyObject* self, stage2d::SGObject* object);
+
 // True when `object` is an SGObject or an instance of a type derived from it.
 bool isSGObject(PyObject* object);
 

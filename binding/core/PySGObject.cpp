@@ -123,10 +123,20 @@ bool isSGObject(PyObject* object) {
   return object && (type->tp_flags & Py_TPFLAGS_READY) && PyObject_TypeCheck(object, type);
 }
 
+void setEngineObject(PyObject* self, stage2d::SGObject* object) {
+  auto* record = reinterpret_cast<CPySGObjectRecord*>(self);
+  if (record->m_pObject == object) return;
+  if (record->m_pObject) record->m_pObject->removeWeakLink(&record->m_pObject);
+  record->m_pObject = object;
+  if (object) object->addWeakLink(&record->m_pObject);
+}
+
+void detachEngineObject(PyObject* self) { setEngineObject(self, nullptr); }
+
 PyObject* create_object(PyTypeObject* type, stage2d::SGObject* object) {
   PyObject* self = type->tp_alloc(type, 0);  // zero-filled: every field empty
   if (!self) return nullptr;
-  reinterpret_cast<CPySGObjectRecord*>(self)->m_pObject = object;
+  setEngineObject(self, object);
   return self;
 }
 

@@ -27,7 +27,7 @@ void unlinkPythonObject(PyObject** object, PyObject** updateCallable) {
   }
   if (PyObject* own = *object) {
     *object = nullptr;
-    reinterpret_cast<CPySGObjectRecord*>(own)->m_pObject = nullptr;
+    setEngineObject(own, nullptr);
     Py_DECREF(own);  // the Python object may die here
   }
   Py_CLEAR(*updateCallable);

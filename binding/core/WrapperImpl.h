@@ -132,7 +132,7 @@ PyObject* newScriptMade(PyObject* self) {
   if (!self || self == Py_None) return self;
   if (W* wrapper = W::create()) {
     wrapper->setPyObject(self);
-    reinterpret_cast<CPySGObjectRecord*>(self)->m_pObject = wrapper;
+    setEngineObject(self, wrapper);
   }
   return self;
 }

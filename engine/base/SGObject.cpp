@@ -19,7 +19,30 @@ std::vector<SGAutoreleasePool*>& poolStack() {
 
 SGObject::SGObject() : m_id(g_nextId++) { ++g_live; }
 
-SGObject::~SGObject() { --g_live; }
+SGObject::~SGObject() {
+  clearWeakLinks();
+  --g_live;
+}
+
+void SGObject::clearWeakLinks() {
+  if (!m_weakLinks) return;
+  std::vector<SGObject**>* links = m_weakLinks;
+  m_weakLinks = nullptr;
+  for (SGObject** link : *links) *link = nullptr;
+  delete links;
+}
+
+void SGObject::addWeakLink(SGObject** link) {
+  if (!link) return;
+  if (!m_weakLinks) m_weakLinks = new std::vector<SGObject**>;
+  m_weakLinks->push_back(link);
+}
+
+void SGObject::removeWeakLink(SGObject** link) {
+  if (!m_weakLinks) return;
+  auto it = std::find(m_weakLinks->begin(), m_weakLinks->end(), link);
+  if (it != m_weakLinks->end()) m_weakLinks->erase(it);
+}
 
 void SGObject::retain() {
   assert(m_refCount > 0 && "retain() on an object that was already freed");
@@ -28,7 +51,10 @@ void SGObject::retain() {
 
 void SGObject::release() {
   assert(m_refCount > 0 && "release() on an object that was already freed: one release too many");
-  if (--m_refCount == 0) delete this;
+  if (--m_refCount == 0) {
+    clearWeakLinks();  // before any destructor runs: holders see the death at once
+    delete this;
+  }
 }
 
 SGObject* SGObject::autorelease() {

@@ -5,6 +5,10 @@
 // (the director drains it at the end of every frame). Objects are compared with
 // isEqual (identity unless a class says otherwise) and copied with copy() where
 // a class supports it.
+//
+// Weak links: a pointer to an object that does not own it can be registered with
+// addWeakLink(&pointer); when the object is destroyed every registered pointer is
+// set to null, so its holder sees the death instead of a dangling address.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +23,7 @@ class SGObject {
 
   void retain();                       // one more reference
   void release();                      // one less; deletes the object at zero
-  SGObject* autorelease();                  // release later, when the current pool drains
+  SGObject* autorelease();             // release later, when the current pool drains
   unsigned int retainCount() const { return m_refCount; }
 
   virtual bool isEqual(const SGObject* other) const { return this == other; }
@@ -27,6 +31,9 @@ class SGObject {
   virtual void update(float dt) {}                   // the scheduler's per-frame call (scheduleUpdateForTarget)
 
   uint32_t objectId() const { return m_id; }      // unique per object for the process' life
+
+  void addWeakLink(SGObject** link);              // *link becomes null when this object is destroyed
+  void removeWeakLink(SGObject** link);           // forgets one registration of `link`
 
   static int liveObjects();                       // engine objects alive now (for leak tests)
 
@@ -36,8 +43,11 @@ class SGObject {
   SGObject& operator=(const SGObject&) = delete;
 
  private:
+  void clearWeakLinks();
+
   unsigned int m_refCount = 1;
   uint32_t m_id;
+  std::vector<SGObject**>* m_weakLinks = nullptr;  // made on the first registration
 };
 
 // A stack of pools; autorelease() goes to the top one. The director owns the

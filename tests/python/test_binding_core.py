@@ -54,6 +54,14 @@ class BridgeTest(unittest.TestCase):
         self.assertIs(parent.Children[0], again)
         parent.release()
 
+    def test_objects_of_a_destroyed_engine_object_hold_nothing(self):
+        n = stage2d.SGNode()
+        plain = n.typeto(stage2d.SGNode)   # a second, plain object on the same engine node
+        step()                             # the engine node is released and destroyed
+        self.assertIsNone(plain.retainCount())
+        self.assertIsNone(plain.getChildByTag(1))
+        self.assertIsNone(plain.Children)
+
     def test_unadded_script_node_is_inert_from_the_next_frame(self):
         n = stage2d.SGNode()
         self.assertIsNotNone(n.retainCount())

@@ -7,7 +7,7 @@ namespace binding {
 
 PyObject* CPyCipher::__new__(PyTypeObject* type, PyObject* args, PyObject* kwds) {
   PyObject* self = PyClass::__new__(type, args, kwds);
-  if (self && self != Py_None) reinterpret_cast<CPySGObjectRecord*>(self)->m_pObject = HVCipher::getInstance();
+  if (self && self != Py_None) setEngineObject(self, HVCipher::getInstance());
   return self;
 }
 
