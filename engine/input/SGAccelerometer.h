@@ -3,9 +3,8 @@
 // pointer kept from one call shows the newest values later.
 #pragma once
 
-#include <vector>
-
 #include "engine/base/SGObject.h"
+#include "engine/input/SGDelegateList.h"
 
 namespace stage2d {
 
@@ -23,7 +22,6 @@ class SGAccelerometerDelegate {
 class SGAccelerometer : public SGObject {
  public:
   static SGAccelerometer* create();
-  ~SGAccelerometer() override;
 
   void addDelegate(SGAccelerometerDelegate* delegate);  // retained when it is an SGObject; twice is ignored
   void removeDelegate(SGAccelerometerDelegate* delegate);
@@ -39,10 +37,7 @@ class SGAccelerometer : public SGObject {
   SGAccelerometer() = default;
 
  private:
-  void applyPending();
-  std::vector<SGAccelerometerDelegate*> m_delegates;
-  std::vector<std::pair<bool, SGAccelerometerDelegate*>> m_pending;
-  bool m_locked = false;
+  SGDelegateList<SGAccelerometerDelegate> m_delegates;
   float m_interval = 1.0f / 60.0f;
   SGAcceleration m_acceleration;
 };

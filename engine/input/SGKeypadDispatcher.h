@@ -3,9 +3,8 @@
 // inside a callback; the change takes effect after the current dispatch.
 #pragma once
 
-#include <vector>
-
 #include "engine/base/SGObject.h"
+#include "engine/input/SGDelegateList.h"
 
 namespace stage2d {
 
@@ -21,7 +20,6 @@ class SGKeypadDelegate {
 class SGKeypadDispatcher : public SGObject {
  public:
   static SGKeypadDispatcher* create();
-  ~SGKeypadDispatcher() override;
 
   void addDelegate(SGKeypadDelegate* delegate);      // retained when it is an SGObject; twice is ignored
   void removeDelegate(SGKeypadDelegate* delegate);
@@ -32,10 +30,7 @@ class SGKeypadDispatcher : public SGObject {
   SGKeypadDispatcher() = default;
 
  private:
-  void applyPending();
-  std::vector<SGKeypadDelegate*> m_delegates;
-  std::vector<std::pair<bool, SGKeypadDelegate*>> m_pending;  // (add?, delegate)
-  bool m_locked = false;
+  SGDelegateList<SGKeypadDelegate> m_delegates;
 };
 
 }  // namespace stage2d
