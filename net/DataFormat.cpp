@@ -48,6 +48,34 @@ unsigned bucketsFor(unsigned n) {
   return b;
 }
 
+// Appends bytes to a container's value cache: their offset there, or -1 when
+// nothing was added (length 0, null src, or the cache could not grow).
+int appendToCache(CAutoExpandBuffer<512>& cache, const void* src, unsigned length) {
+  if (!src || length == 0) return -1;
+  unsigned before = cache.GetDataSize();
+  if (before > 0x7fffffffu) return -1;
+  cache.Append(src, length);
+  return cache.GetDataSize() == before + length ? static_cast<int>(before) : -1;
+}
+
+// Where an entry's value bytes are: in the container's cache, or in the loaded source.
+template <class Node>
+const uint8_t* valueBytesOf(CAutoExpandBuffer<512>& cache, const Node& node) {
+  if (node.value_length == 0) return nullptr;
+  return node.cache_offset >= 0 ? cache.GetPtr() + node.cache_offset : node.external;
+}
+
+// Destroys the child containers parsed for an entry.
+template <class Slot>
+void dropChildContainers(Slot& slot) {
+  if (!slot.dict_child && !slot.list_child) return;
+  __tmp_cache* cache = __tmp_cache::GetInstance();
+  cache->DestroyDict(slot.dict_child);
+  cache->DestroyList(slot.list_child);
+  slot.dict_child = nullptr;
+  slot.list_child = nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- [SECTION] __HASH_KEY
@@ -100,29 +128,11 @@ bool Dict::BuildHashKey(__HASH_KEY& key, uint8_t type, const void* value, unsign
   return true;
 }
 
-// Appends the bytes to the value cache: their offset there, or -1 when
-// nothing was added (length 0, null src, or the cache could not grow).
-int Dict::CacheData(const void* src, unsigned length) {
-  if (!src || length == 0) return -1;
-  unsigned before = m_cache.GetDataSize();
-  if (before > 0x7fffffffu) return -1;
-  m_cache.Append(src, length);
-  return m_cache.GetDataSize() == before + length ? static_cast<int>(before) : -1;
-}
+int Dict::CacheData(const void* src, unsigned length) { return appendToCache(m_cache, src, length); }
 
-const uint8_t* Dict::ValueBytes(const __KEYVALUE_DATA_NODE& node) {
-  if (node.value_length == 0) return nullptr;
-  return node.cache_offset >= 0 ? m_cache.GetPtr() + node.cache_offset : node.external;
-}
+const uint8_t* Dict::ValueBytes(const __KEYVALUE_DATA_NODE& node) { return valueBytesOf(m_cache, node); }
 
-void Dict::DropChildren(Slot& slot) {
-  if (!slot.dict_child && !slot.list_child) return;
-  __tmp_cache* cache = __tmp_cache::GetInstance();
-  cache->DestroyDict(slot.dict_child);
-  cache->DestroyList(slot.list_child);
-  slot.dict_child = nullptr;
-  slot.list_child = nullptr;
-}
+void Dict::DropChildren(Slot& slot) { dropChildContainers(slot); }
 
 void Dict::Clear() {
   for (unsigned i = 0; i < m_entries.Size(); ++i) DropChildren(m_entries[i]);
@@ -414,28 +424,11 @@ List::~List() {
   for (unsigned i = 0; i < m_elements.Size(); ++i) DropChildren(m_elements[i]);
 }
 
-// As Dict::CacheData.
-int List::CacheData(const void* src, unsigned length) {
-  if (!src || length == 0) return -1;
-  unsigned before = m_cache.GetDataSize();
-  if (before > 0x7fffffffu) return -1;
-  m_cache.Append(src, length);
-  return m_cache.GetDataSize() == before + length ? static_cast<int>(before) : -1;
-}
+int List::CacheData(const void* src, unsigned length) { return appendToCache(m_cache, src, length); }
 
-const uint8_t* List::ValueBytes(const __DATA_NODE& node) {
-  if (node.value_length == 0) return nullptr;
-  return node.cache_offset >= 0 ? m_cache.GetPtr() + node.cache_offset : node.external;
-}
+const uint8_t* List::ValueBytes(const __DATA_NODE& node) { return valueBytesOf(m_cache, node); }
 
-void List::DropChildren(Slot& slot) {
-  if (!slot.dict_child && !slot.list_child) return;
-  __tmp_cache* cache = __tmp_cache::GetInstance();
-  cache->DestroyDict(slot.dict_child);
-  cache->DestroyList(slot.list_child);
-  slot.dict_child = nullptr;
-  slot.list_child = nullptr;
-}
+void List::DropChildren(Slot& slot) { dropChildContainers(slot); }
 
 void List::Clear() {
   for (unsigned i = 0; i < m_elements.Size(); ++i) DropChildren(m_elements[i]);
