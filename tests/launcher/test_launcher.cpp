@@ -103,3 +103,21 @@ TEST(Launcher, WindowRunUnderAVirtualDisplay) {
   EXPECT_EQ(w, 320);
   EXPECT_GT(pixelAt(rgba, w, 160, 100).r, 230);  // the partner logo's centre, drawn in the window
 }
+
+TEST(Launcher, ArchivesAlreadyInTheWritableFolderAreNotReplaced) {
+  const std::string dir = tempDir();
+  const std::string args = " --frames 100 --fixed-dt 0.0166667 --size 200x100 --writable " + dir + "/w";
+  RunResult first = run(kRun + args);
+  ASSERT_EQ(first.code, 0) << first.output;
+  EXPECT_NE(first.output.find("[python] >>> demo: started"), std::string::npos) << first.output;
+  // Another game in the writable folder's archive: the next start runs it, not the package's.
+  const std::string game = dir + "/other";
+  system(("mkdir -p " + game).c_str());
+  std::ofstream(game + "/game.py") << "def __GameMain__():\n    print 'other game'\n";
+  RunResult pack = run(std::string(STAGE2D_PYTHON) + " " + STAGE2D_MAKE_PPK + " game " + dir + "/w/bin/game.ppk " + game);
+  ASSERT_EQ(pack.code, 0) << pack.output;
+  RunResult second = run(kRun + args);
+  ASSERT_EQ(second.code, 0) << second.output;
+  EXPECT_NE(second.output.find("[python] >>> other game"), std::string::npos) << second.output;
+  EXPECT_EQ(second.output.find("demo: started"), std::string::npos);
+}
