@@ -56,7 +56,8 @@ void AppDelegate::showLoadingScene() {
   SGSize win = SGDirector::getInstance()->getWinSize();
   SGPoint centre(win.width * 0.5f, win.height * 0.5f);
   SGFiniteTimeAction* wait = SGDelayTime::create(kLogoSeconds);
-  SGFiniteTimeAction* start = SGCallFunc::create(this, callfunc_selector(AppDelegate::showGameScene));
+  // The call-function action calls showGameScene on the delegate.
+  SGFiniteTimeAction* start = SGCallFunc::create([this] { showGameScene(); });
   SGSequence* sequence = SGSequence::create(wait, start, nullptr);
   // Both sprites are needed; a package without its logos still starts the game.
   if (partner) partner->setScale(kPartnerLogoScale);

@@ -3,13 +3,12 @@
 // game's Python code from then on.
 #pragma once
 
-#include "engine/base/SGObject.h"
 #include "engine/platform/SGApplication.h"
 
 namespace stage2d {
 namespace host {
 
-class AppDelegate : public SGApplication, public SGObject {
+class AppDelegate : public SGApplication {
  public:
   AppDelegate() = default;
   ~AppDelegate() override;
