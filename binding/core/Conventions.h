@@ -11,6 +11,7 @@
 
 #include <Python.h>
 
+#include <climits>
 #include <exception>
 #include <string>
 
@@ -26,6 +27,24 @@ inline PyObject* argsFailed(PyObject* failureValue = Py_None) {
 inline int setterFailed() {  // a setter whose value does not convert: ignored, success
   PyErr_Clear();
   return 0;
+}
+
+// The arguments of a method whose format is "i". One plain int, the common case,
+// is read directly: the general parse costs more than most engine calls. Every
+// other argument goes through PyArg_ParseTuple, so conversions and errors stay
+// the interpreter's own.
+inline bool parseIntArg(PyObject* args, int* out) {
+  if (PyTuple_GET_SIZE(args) == 1) {
+    PyObject* value = PyTuple_GET_ITEM(args, 0);
+    if (PyInt_CheckExact(value)) {
+      long v = PyInt_AS_LONG(value);
+      if (v >= INT_MIN && v <= INT_MAX) {
+        *out = static_cast<int>(v);
+        return true;
+      }
+    }
+  }
+  return PyArg_ParseTuple(args, "i", out) != 0;
 }
 
 inline PyObject* pyBool(bool value) { return PyBool_FromLong(value ? 1 : 0); }

@@ -5,6 +5,9 @@
 
 #include <Python.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "binding/core/ClassBase.h"
 #include "engine/base/SGObject.h"
 
@@ -37,14 +40,59 @@ struct CPyNodeRecord : CPySGObjectRecord {
 // object never uses a dead engine object. Null unlinks.
 void setEngineObject(PyObject* self, stage2d::SGObject* object);
 
+// The static type record of SGObject (set when the library loads).
+extern PyTypeObject* const g_pSGObjectType;
+
 // True when `object` is an SGObject or an instance of a type derived from it.
-bool isSGObject(PyObject* object);
+// Every binding call asks this first, so the subtype test is done here inline:
+// the type itself, else its method resolution order.
+inline bool isSGObject(PyObject* object) {
+  PyTypeObject* base = g_pSGObjectType;
+  if (!object || !base || !(base->tp_flags & Py_TPFLAGS_READY)) return false;
+  PyTypeObject* type = Py_TYPE(object);
+  if (type == base) return true;
+  PyObject* mro = type->tp_mro;
+  if (!mro) return PyType_IsSubtype(type, base) != 0;
+  for (Py_ssize_t i = 1, n = PyTuple_GET_SIZE(mro); i < n; ++i) {
+    if (PyTuple_GET_ITEM(mro, i) == reinterpret_cast<PyObject*>(base)) return true;
+  }
+  return false;
+}
+
+// dynamic_cast<T*>(object), remembered for the last engine class seen. Every
+// binding call checks its engine object's kind, and a plain dynamic_cast costs
+// more than the rest of a property read: it walks the class tree and compares
+// type names. The key is the object's virtual-table pointer, which names its
+// most-derived class and where the SGObject part sits in it, so the distance
+// from there to the T part is the same for every object with that key. Only the
+// engine thread calls into the binding, so one cache per T needs no lock.
+template <class T>
+class CastCache {
+ public:
+  static T* cast(stage2d::SGObject* object) {
+    if (!object) return nullptr;
+    const void* key = *reinterpret_cast<const void* const*>(object);
+    if (key != s_key) remember(key, object);
+    if (s_offset == kNoCast) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(object) + s_offset);
+  }
+
+ private:
+  static constexpr ptrdiff_t kNoCast = PTRDIFF_MIN;
+  static void remember(const void* key, stage2d::SGObject* object) {
+    T* result = dynamic_cast<T*>(object);
+    s_offset = result ? reinterpret_cast<char*>(result) - reinterpret_cast<char*>(object) : kNoCast;
+    s_key = key;
+  }
+  static inline const void* s_key = nullptr;
+  static inline ptrdiff_t s_offset = kNoCast;
+};
 
 // The engine object of `self` viewed as E, or null (the no-engine-object rule).
 template <class E>
 E* engineObject(PyObject* self) {
   if (!self || !isSGObject(self)) return nullptr;
-  return dynamic_cast<E*>(reinterpret_cast<CPySGObjectRecord*>(self)->m_pObject);
+  return CastCache<E>::cast(reinterpret_cast<CPySGObjectRecord*>(self)->m_pObject);
 }
 
 // The bridge-in rule for an argument: its engine object viewed as E, or null

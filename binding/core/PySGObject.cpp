@@ -118,10 +118,7 @@ PyGetSetDef CPyPointer::__getsets__[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-bool isSGObject(PyObject* object) {
-  PyTypeObject* type = __CPyClassBase::GetTypeObject<CPySGObject>();
-  return object && (type->tp_flags & Py_TPFLAGS_READY) && PyObject_TypeCheck(object, type);
-}
+PyTypeObject* const g_pSGObjectType = __CPyClassBase::GetTypeObject<CPySGObject>();
 
 void setEngineObject(PyObject* self, stage2d::SGObject* object) {
   auto* record = reinterpret_cast<CPySGObjectRecord*>(self);
@@ -142,7 +139,7 @@ PyObject* create_object(PyTypeObject* type, stage2d::SGObject* object) {
 
 PyObject* bridgeOut(PyTypeObject* type, stage2d::SGObject* object) {
   if (!object) Py_RETURN_NONE;
-  if (auto* wrapper = dynamic_cast<IWrapper*>(object)) {
+  if (auto* wrapper = CastCache<IWrapper>::cast(object)) {
     if (PyObject* own = wrapper->GetPythonObject()) {
       Py_INCREF(own);
       return own;

@@ -18,6 +18,7 @@
 //   stage()          the running scene (nodes added to it are on the stage)
 //   children_list(node), array_from_list(seq)   the list conversions of the binding
 //   scheduler()      the director's scheduler
+//   touch(kind, id, x, y), key_down(code), accelerometer(x, y, z, t)   device input
 //   load_module(name)           the host's load(name), as it loads the game
 //   report_without_value(type)  an error without a value, reported by the host
 #include <Python.h>
@@ -39,6 +40,7 @@
 #include "import/objects/sg/python_object_sg_node.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#include "host/Entries.h"
 #include "host/PythonImport.h"
 #include "tests/harness/TestFrames.h"
 #include "tests/harness/UnitTestRun.h"
@@ -124,6 +126,29 @@ PyObject* scheduler_Callable(PyObject*, PyObject*) {
   return result;
 }
 
+// The device's input, through the library's own entry points (as the launcher feeds it).
+PyObject* touch_Callable(PyObject*, PyObject* args) {
+  int kind = 0, id = 0;
+  float x = 0, y = 0;
+  if (!PyArg_ParseTuple(args, "iiff", &kind, &id, &x, &y)) return nullptr;
+  stage2d_touch(kind, id, x, y);
+  Py_RETURN_NONE;
+}
+
+PyObject* keyDown_Callable(PyObject*, PyObject* args) {
+  int code = 0;
+  if (!PyArg_ParseTuple(args, "i", &code)) return nullptr;
+  return PyInt_FromLong(stage2d_key_down(code));
+}
+
+PyObject* accelerometer_Callable(PyObject*, PyObject* args) {
+  float x = 0, y = 0, z = 0;
+  double timestamp = 0;
+  if (!PyArg_ParseTuple(args, "fffd", &x, &y, &z, &timestamp)) return nullptr;
+  stage2d_accelerometer(x, y, z, timestamp);
+  Py_RETURN_NONE;
+}
+
 PyObject* engineObjects_Callable(PyObject*, PyObject*) { return PyInt_FromLong(stage2d::SGObject::liveObjects()); }
 
 PyMethodDef kTestMethods[] = {
@@ -136,6 +161,9 @@ PyMethodDef kTestMethods[] = {
     {"children_list", childrenList_Callable, METH_VARARGS, "children_list(node): the children as SGArrayToPyList gives them"},
     {"array_from_list", arrayFromList_Callable, METH_VARARGS, "array_from_list(seq): the length of SGArrayFromPyList(seq)"},
     {"scheduler", scheduler_Callable, METH_NOARGS, "scheduler(): the director's scheduler"},
+    {"touch", touch_Callable, METH_VARARGS, "touch(kind, id, x, y): a device touch (0 down, 1 move, 2 up, 3 cancel), pixels from the top left"},
+    {"key_down", keyDown_Callable, METH_VARARGS, "key_down(code): a device key (4 back, 82 menu); 1 when the game took it"},
+    {"accelerometer", accelerometer_Callable, METH_VARARGS, "accelerometer(x, y, z, timestamp): a device reading"},
     {"engine_objects", engineObjects_Callable, METH_NOARGS, "engine_objects(): engine objects alive now"},
     {"load_module", loadModule_Callable, METH_VARARGS, "load_module(name): the host's load(name), as for the game"},
     {"report_without_value", reportWithoutValue_Callable, METH_VARARGS,

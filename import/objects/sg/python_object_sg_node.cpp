@@ -2,9 +2,16 @@
 
 #include "binding/core/Conventions.h"
 #include "binding/core/Handlers.h"
+#include "binding/core/PropertyRows.h"
+#include "binding/core/ValueConvert.h"
 #include "engine/actions/SGAction.h"
+#include "engine/actions/SGActionManager.h"
 #include "engine/base/SGArray.h"
+#include "engine/input/SGTouch.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/SGScheduler.h"
+#include "import/objects/sg/python_object_sg_action.h"
+#include "import/objects/sg/python_object_sg_touch.h"
 
 namespace stage2d {
 namespace binding {
@@ -12,12 +19,28 @@ namespace {
 
 constexpr const char* kNodeClass = "stage2d::SGNode";
 
+struct NodeCall {
+  using Engine = SGNode;
+  static constexpr const char* kClass = kNodeClass;
+};
+
 SGNode* nodeOf(PyObject* self) { return engineObject<SGNode>(self); }
 
-// No-op defaults that script subclasses override; they take any arguments.
-PyObject* noOp_Callable(PyObject*, PyObject*) { Py_RETURN_NONE; }
+// The properties that have no engine counterpart here: they read None and ignore writes.
+PyObject* getter_None(PyObject*, void*) { Py_RETURN_NONE; }
+int setter_Ignored(PyObject*, PyObject*, void*) { return 0; }
+
+// True when `node` is `ancestor` or lies below it: adding `ancestor` to `node`
+// would close a loop in the tree (drawing it would never end).
+bool isWithin(SGNode* node, SGNode* ancestor) {
+  for (SGNode* n = node; n; n = n->getParent()) {
+    if (n == ancestor) return true;
+  }
+  return false;
+}
 
 // addChild(child, zOrder=-1, tag=-1): a negative z-order or tag keeps the child's own.
+// A child that is this node or one of its ancestors is refused (logged).
 PyObject* addChild_Callable(PyObject* self, PyObject* args, PyObject* kwds) {
   static const char* keywords[] = {"child", "zOrder", "tag", nullptr};
   PyObject* child = nullptr;
@@ -28,6 +51,10 @@ PyObject* addChild_Callable(PyObject* self, PyObject* args, PyObject* kwds) {
   SGNode* childNode = bridgeIn<SGNode>(child);
   if (!node || !childNode) Py_RETURN_NONE;
   return guard(kNodeClass, [&] {
+    if (isWithin(node, childNode)) {
+      SGLog("SGNode.addChild: the child is the node itself or one of its ancestors; refused");
+      return pyNone();
+    }
     if (tag < 0) tag = childNode->getTag();
     if (zOrder < 0) zOrder = childNode->getZOrder();
     node->addChild(childNode, zOrder, tag);
@@ -51,15 +78,6 @@ PyObject* removeChild_Callable(PyObject* self, PyObject* args, PyObject* kwds) {
   });
 }
 
-PyObject* removeFromParent_Callable(PyObject* self, PyObject*) {
-  SGNode* node = nodeOf(self);
-  if (!node) Py_RETURN_NONE;
-  return guard(kNodeClass, [&] {
-    node->removeFromParent();
-    return pyNone();
-  });
-}
-
 // runAction(action): any object whose engine object is an action; anything else does nothing.
 PyObject* runAction_Callable(PyObject* self, PyObject* args) {
   PyObject* action = nullptr;
@@ -73,18 +91,9 @@ PyObject* runAction_Callable(PyObject* self, PyObject* args) {
   });
 }
 
-PyObject* stopAllActions_Callable(PyObject* self, PyObject*) {
-  SGNode* node = nodeOf(self);
-  if (!node) Py_RETURN_NONE;
-  return guard(kNodeClass, [&] {
-    node->stopAllActions();
-    return pyNone();
-  });
-}
-
 PyObject* getChildByTag_Callable(PyObject* self, PyObject* args) {
   int tag = 0;
-  if (!PyArg_ParseTuple(args, "i", &tag)) return argsFailed();
+  if (!parseIntArg(args, &tag)) return argsFailed();
   SGNode* node = nodeOf(self);
   if (!node) Py_RETURN_NONE;
   return guard(kNodeClass, [&] { return nodeOut(node->getChildByTag(tag)); });
@@ -151,15 +160,6 @@ PyObject* scheduleUpdate_Callable(PyObject* self, PyObject* args) {
   });
 }
 
-PyObject* unscheduleUpdate_Callable(PyObject* self, PyObject*) {
-  SGNode* node = nodeOf(self);
-  if (!node) Py_RETURN_NONE;
-  return guard(kNodeClass, [&] {
-    node->unscheduleUpdate();
-    return pyNone();
-  });
-}
-
 // schedule(name, interval): the named schedule, repeating for ever.
 PyObject* schedule_Callable(PyObject* self, PyObject* args) {
   const char* name = nullptr;
@@ -193,14 +193,196 @@ PyObject* unschedule_Callable(PyObject* self, PyObject* args) {
   Py_RETURN_NONE;
 }
 
-PyObject* unscheduleAllSelectors_Callable(PyObject* self, PyObject*) {
+
+// removeChildByTag(tag, cleanup=False): the first child with the tag.
+PyObject* removeChildByTag_Callable(PyObject* self, PyObject* args, PyObject* kwds) {
+  static const char* keywords[] = {"tag", "cleanup", nullptr};
+  int tag = 0;
+  unsigned char cleanup = 0;
+  if (!PyArg_ParseTupleAndKeywords(args, kwds, "i|b", const_cast<char**>(keywords), &tag, &cleanup))
+    return argsFailed();
   SGNode* node = nodeOf(self);
   if (!node) Py_RETURN_NONE;
   return guard(kNodeClass, [&] {
-    node->unscheduleAllSelectors();
+    node->removeChildByTag(tag, cleanup != 0);
     return pyNone();
   });
 }
+
+// removeFromParentAndCleanup(cleanup): only the True object cleans up.
+PyObject* removeFromParentAndCleanup_Callable(PyObject* self, PyObject* args) {
+  PyObject* cleanup = nullptr;
+  if (!PyArg_ParseTuple(args, "O", &cleanup)) return argsFailed();
+  SGNode* node = nodeOf(self);
+  if (!node) Py_RETURN_NONE;
+  return guard(kNodeClass, [&] {
+    node->removeFromParentAndCleanup(cleanup == Py_True);
+    return pyNone();
+  });
+}
+
+// removeAllChildrenWithCleanup(cleanup): only the True object cleans up.
+PyObject* removeAllChildrenWithCleanup_Callable(PyObject* self, PyObject* args) {
+  PyObject* cleanup = nullptr;
+  if (!PyArg_ParseTuple(args, "O", &cleanup)) return argsFailed();
+  SGNode* node = nodeOf(self);
+  if (!node) Py_RETURN_NONE;
+  return guard(kNodeClass, [&] {
+    node->removeAllChildrenWithCleanup(cleanup == Py_True);
+    return pyNone();
+  });
+}
+
+PyObject* reorderChild_Callable(PyObject* self, PyObject* args) {
+  PyObject* child = nullptr;
+  int zOrder = 0;
+  if (!PyArg_ParseTuple(args, "Oi", &child, &zOrder)) return argsFailed();
+  SGNode* node = nodeOf(self);
+  SGNode* childNode = bridgeIn<SGNode>(child);
+  if (!node || !childNode) Py_RETURN_NONE;
+  return guard(kNodeClass, [&] {
+    node->reorderChild(childNode, zOrder);
+    return pyNone();
+  });
+}
+
+PyObject* stopAction_Callable(PyObject* self, PyObject* args) {
+  PyObject* action = nullptr;
+  if (!PyArg_ParseTuple(args, "O", &action)) return argsFailed();
+  SGNode* node = nodeOf(self);
+  SGAction* engineAction = bridgeIn<SGAction>(action);
+  if (!node || !engineAction) Py_RETURN_NONE;
+  return guard(kNodeClass, [&] {
+    node->stopAction(engineAction);
+    return pyNone();
+  });
+}
+
+PyObject* stopActionByTag_Callable(PyObject* self, PyObject* args) {
+  int tag = 0;
+  if (!PyArg_ParseTuple(args, "i", &tag)) return argsFailed();
+  SGNode* node = nodeOf(self);
+  if (!node) Py_RETURN_NONE;
+  return guard(kNodeClass, [&] {
+    node->stopActionByTag(tag);
+    return pyNone();
+  });
+}
+
+// getActionByTag(tag): a new SGAction object for the running action, or None.
+PyObject* getActionByTag_Callable(PyObject* self, PyObject* args) {
+  int tag = 0;
+  if (!PyArg_ParseTuple(args, "i", &tag)) return argsFailed();
+  SGNode* node = nodeOf(self);
+  if (!node) Py_RETURN_NONE;
+  return guard(kNodeClass, [&]() -> PyObject* {
+    SGAction* action = node->getActionByTag(tag);
+    if (!action) Py_RETURN_NONE;
+    PyTypeObject* type = __CPyClassBase::GetType<CPyAction>();
+    PyObject* result = create_object(type, action);
+    Py_DECREF(type);
+    return result;
+  });
+}
+
+PyObject* scheduleUpdateWithPriority_Callable(PyObject* self, PyObject* args) {
+  int priority = 0;
+  if (!PyArg_ParseTuple(args, "i", &priority)) return argsFailed();
+  SGNode* node = nodeOf(self);
+  if (!node) Py_RETURN_NONE;
+  return guard(kNodeClass, [&] {
+    node->scheduleUpdateWithPriority(priority);
+    return pyNone();
+  });
+}
+
+// The four coordinate conversions: an SGPoint in, a new SGPoint out; anything else gives None.
+template <SGPoint (SGNode::*Convert)(const SGPoint&)>
+PyObject* convertPoint_Callable(PyObject* self, PyObject* args) {
+  PyObject* arg = nullptr;
+  if (!PyArg_ParseTuple(args, "O", &arg)) return argsFailed();
+  SGNode* node = nodeOf(self);
+  SGPoint point;
+  if (!node || !toPoint(arg, &point)) Py_RETURN_NONE;
+  return guard(kNodeClass, [&] { return newValue((node->*Convert)(point)); });
+}
+
+// The touch's location in node space: an SGTouch in, a new SGPoint out; anything else gives None.
+template <SGPoint (SGNode::*Convert)(SGTouch*)>
+PyObject* convertTouch_Callable(PyObject* self, PyObject* args) {
+  PyObject* arg = nullptr;
+  if (!PyArg_ParseTuple(args, "O", &arg)) return argsFailed();
+  SGNode* node = nodeOf(self);
+  SGTouch* touch = touchIn(arg);
+  if (!node || !touch) Py_RETURN_NONE;
+  return guard(kNodeClass, [&] { return newValue((node->*Convert)(touch)); });
+}
+
+// Parent: a node object. The write sets the parent pointer only, and only to a
+// node that has this one among its children: the pointer is not a reference,
+// so one to any other node could outlive that node, and a node with a parent
+// is refused by every other addChild. Anything else is ignored (logged).
+PyObject* getter_Parent(PyObject* self, void*) {
+  SGNode* node = nodeOf(self);
+  if (!node) Py_RETURN_NONE;
+  return guard(kNodeClass, [&] { return nodeOut(node->getParent()); });
+}
+
+int setter_Parent(PyObject* self, PyObject* value, void*) {
+  SGNode* node = nodeOf(self);
+  SGNode* parent = bridgeIn<SGNode>(value);
+  if (!node || !parent) return 0;
+  return guardSetter(kNodeClass, [&] {
+    SGArray* children = parent->getChildren();
+    if (children && children->containsObject(node)) node->setParent(parent);
+    else SGLog("SGNode.Parent: the node is not a child of the new parent; ignored");
+  });
+}
+
+// A new SGObject every time, holding nothing when the engine has no object there.
+PyObject* plainObject(stage2d::SGObject* object) {
+  PyTypeObject* type = __CPyClassBase::GetType<CPySGObject>();
+  PyObject* result = create_object(type, object);
+  Py_DECREF(type);
+  return result;
+}
+
+// UserObject: the node retains it; a write needs an object that holds an engine object.
+PyObject* getter_UserObject(PyObject* self, void*) {
+  SGNode* node = nodeOf(self);
+  if (!node) Py_RETURN_NONE;
+  return guard(kNodeClass, [&] { return plainObject(node->getUserObject()); });
+}
+
+int setter_UserObject(PyObject* self, PyObject* value, void*) {
+  SGNode* node = nodeOf(self);
+  auto* object = bridgeIn<stage2d::SGObject>(value);
+  if (!node || !object) return 0;
+  return guardSetter(kNodeClass, [&] { node->setUserObject(object); });
+}
+
+// ActionManager reads None; a write needs an object holding an action manager.
+int setter_ActionManager(PyObject* self, PyObject* value, void*) {
+  SGNode* node = nodeOf(self);
+  auto* manager = bridgeIn<SGActionManager>(value);
+  if (!node || !manager) return 0;
+  return guardSetter(kNodeClass, [&] { node->setActionManager(manager); });
+}
+
+PyObject* getter_Scheduler(PyObject* self, void*) {
+  SGNode* node = nodeOf(self);
+  if (!node) Py_RETURN_NONE;
+  return guard(kNodeClass, [&] { return plainObject(node->getScheduler()); });
+}
+
+int setter_Scheduler(PyObject* self, PyObject* value, void*) {
+  SGNode* node = nodeOf(self);
+  auto* scheduler = bridgeIn<SGScheduler>(value);
+  if (!node || !scheduler) return 0;
+  return guardSetter(kNodeClass, [&] { node->setScheduler(scheduler); });
+}
+
+constexpr auto kSetPosition = static_cast<void (SGNode::*)(const SGPoint&)>(&SGNode::setPosition);
 
 }  // namespace
 
@@ -212,29 +394,98 @@ PyObject* nodeOut(SGNode* node) {
 }
 
 PyMethodDef CPyNode::__methods__[] = {
-    {"addChild", reinterpret_cast<PyCFunction>(addChild_Callable), METH_VARARGS | METH_KEYWORDS, ""},
-    {"removeChild", reinterpret_cast<PyCFunction>(removeChild_Callable), METH_VARARGS | METH_KEYWORDS, ""},
-    {"removeFromParent", removeFromParent_Callable, METH_VARARGS, ""},
-    {"getChildByTag", getChildByTag_Callable, METH_VARARGS, ""},
-    {"runAction", runAction_Callable, METH_VARARGS, ""},
-    {"stopAllActions", stopAllActions_Callable, METH_VARARGS, ""},
-    {"scheduleUpdate", scheduleUpdate_Callable, METH_VARARGS, ""},
-    {"unscheduleUpdate", unscheduleUpdate_Callable, METH_VARARGS, ""},
-    {"schedule", schedule_Callable, METH_VARARGS, ""},
-    {"scheduleOnce", scheduleOnce_Callable, METH_VARARGS, ""},
-    {"unschedule", unschedule_Callable, METH_VARARGS, ""},
-    {"unscheduleAllSelectors", unscheduleAllSelectors_Callable, METH_VARARGS, ""},
-    {"onEnter", noOp_Callable, METH_VARARGS, ""},
-    {"onEnterTransitionDidFinish", noOp_Callable, METH_VARARGS, ""},
-    {"onExit", noOp_Callable, METH_VARARGS, ""},
-    {"onExitTransitionDidStart", noOp_Callable, METH_VARARGS, ""},
-    {nullptr, nullptr, 0, nullptr},
+    // the scene graph
+    methodWithKeywords("addChild", addChild_Callable),
+    methodWithKeywords("removeChild", removeChild_Callable),
+    methodWithKeywords("removeChildByTag", removeChildByTag_Callable),
+    method<Call<NodeCall, &SGNode::removeFromParent>>("removeFromParent"),
+    method("removeFromParentAndCleanup", removeFromParentAndCleanup_Callable),
+    method<Call<NodeCall, &SGNode::removeAllChildren>>("removeAllChildren"),
+    method("removeAllChildrenWithCleanup", removeAllChildrenWithCleanup_Callable),
+    method("reorderChild", reorderChild_Callable),
+    method<Call<NodeCall, &SGNode::sortAllChildren>>("sortAllChildren"),
+    method("getChildByTag", getChildByTag_Callable),
+    method<Call<NodeCall, &SGNode::cleanup>>("cleanup"),
+    method<Call<NodeCall, &SGNode::draw>>("draw"),
+    method<Call<NodeCall, &SGNode::visit>>("visit"),
+    method<Call<NodeCall, &SGNode::transform>>("transform"),
+    method<Call<NodeCall, &SGNode::transformAncestors>>("transformAncestors"),
+    method<Call<NodeCall, &SGNode::updateTransform>>("updateTransform"),
+    // actions and scheduling
+    method("runAction", runAction_Callable),
+    method("stopAction", stopAction_Callable),
+    method<Call<NodeCall, &SGNode::stopAllActions>>("stopAllActions"),
+    method("stopActionByTag", stopActionByTag_Callable),
+    method("getActionByTag", getActionByTag_Callable),
+    method("scheduleUpdate", scheduleUpdate_Callable),
+    method("scheduleUpdateWithPriority", scheduleUpdateWithPriority_Callable),
+    method<Call<NodeCall, &SGNode::unscheduleUpdate>>("unscheduleUpdate"),
+    method("schedule", schedule_Callable),
+    method("scheduleOnce", scheduleOnce_Callable),
+    method("unschedule", unschedule_Callable),
+    method<Call<NodeCall, &SGNode::unscheduleAllSelectors>>("unscheduleAllSelectors"),
+    method<Call<NodeCall, &SGNode::pauseSchedulerAndActions>>("pauseSchedulerAndActions"),
+    method<Call<NodeCall, &SGNode::resumeSchedulerAndActions>>("resumeSchedulerAndActions"),
+    // coordinates
+    method("convertToNodeSpace", convertPoint_Callable<&SGNode::convertToNodeSpace>),
+    method("convertToWorldSpace", convertPoint_Callable<&SGNode::convertToWorldSpace>),
+    method("convertToNodeSpaceAR", convertPoint_Callable<&SGNode::convertToNodeSpaceAR>),
+    method("convertToWorldSpaceAR", convertPoint_Callable<&SGNode::convertToWorldSpaceAR>),
+    method("convertTouchToNodeSpace", convertTouch_Callable<&SGNode::convertTouchToNodeSpace>),
+    method("convertTouchToNodeSpaceAR", convertTouch_Callable<&SGNode::convertTouchToNodeSpaceAR>),
+    // defaults that script subclasses override (the engine's own work is done by then)
+    method("onEnter", noOp_Callable),
+    method("onEnterTransitionDidFinish", noOp_Callable),
+    method("onExit", noOp_Callable),
+    method("onExitTransitionDidStart", noOp_Callable),
+    // no counterpart for scripts
+    method("isScheduled", noOp_Callable),
+    method("nodeToParentTransform", noOp_Callable),
+    method("parentToNodeTransform", noOp_Callable),
+    method("nodeToWorldTransform", noOp_Callable),
+    method("worldToNodeTransform", noOp_Callable),
+    method("setAdditionalTransform", noOp_Callable),
+    kEndOfMethods,
 };
 
 PyGetSetDef CPyNode::__getsets__[] = {
-    {const_cast<char*>("Children"), getter_Children, nullptr, nullptr, nullptr},
-    {const_cast<char*>("UserData"), getter_UserData, setter_UserData, nullptr, nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
+    property<Int<NodeCall, &SGNode::getZOrder, &SGNode::setZOrder>>("ZOrder"),
+    property<Float<NodeCall, &SGNode::getVertexZ, &SGNode::setVertexZ>>("VertexZ"),
+    property<Float<NodeCall, &SGNode::getScaleX, &SGNode::setScaleX>>("ScaleX"),
+    property<Float<NodeCall, &SGNode::getScaleY, &SGNode::setScaleY>>("ScaleY"),
+    property<Float<NodeCall, &SGNode::getScale, &SGNode::setScale>>("Scale"),
+    property<Point<NodeCall, &SGNode::getPosition, kSetPosition>>("Position"),
+    property<Float<NodeCall, &SGNode::getPositionX, &SGNode::setPositionX>>("PositionX"),
+    property<Float<NodeCall, &SGNode::getPositionY, &SGNode::setPositionY>>("PositionY"),
+    property<Float<NodeCall, &SGNode::getSkewX, &SGNode::setSkewX>>("SkewX"),
+    property<Float<NodeCall, &SGNode::getSkewY, &SGNode::setSkewY>>("SkewY"),
+    property<Point<NodeCall, &SGNode::getAnchorPoint, &SGNode::setAnchorPoint>>("AnchorPoint"),
+    property<Size<NodeCall, &SGNode::getContentSize, &SGNode::setContentSize>>("ContentSize"),
+    property<BoolIsTrue<NodeCall, &SGNode::isVisible, &SGNode::setVisible>>("Visible"),
+    property<Float<NodeCall, &SGNode::getRotation, &SGNode::setRotation>>("Rotation"),
+    property<Float<NodeCall, &SGNode::getRotationX, &SGNode::setRotationX>>("RotationX"),
+    property<Float<NodeCall, &SGNode::getRotationY, &SGNode::setRotationY>>("RotationY"),
+    property<Unsigned<NodeCall, &SGNode::getOrderOfArrival, &SGNode::setOrderOfArrival>>("OrderOfArrival"),
+    property<Unsigned<NodeCall, &SGNode::getGLServerState, &SGNode::setGLServerState>>("GLServerState"),
+    property<BoolIsTrue<NodeCall, &SGNode::isIgnoreAnchorPointForPosition, &SGNode::ignoreAnchorPointForPosition>>(
+        "ignoreAnchorPointForPosition"),
+    property("Parent", getter_Parent, setter_Parent),
+    property("Grid", getter_None, setter_Ignored),
+    property<Int<NodeCall, &SGNode::getTag, &SGNode::setTag>>("Tag"),
+    property("UserData", getter_UserData, setter_UserData),
+    property("UserObject", getter_UserObject, setter_UserObject),
+    property("ShaderProgram", getter_None, setter_Ignored),
+    property("ActionManager", getter_None, setter_ActionManager),
+    property("Scheduler", getter_Scheduler, setter_Scheduler),
+    readOnly<String<NodeCall, &SGNode::description>>("description"),
+    readOnly<Point<NodeCall, &SGNode::getAnchorPointInPoints>>("AnchorPointInPoints"),
+    property("Children", getter_Children, nullptr),
+    readOnly<Unsigned<NodeCall, &SGNode::getChildrenCount>>("ChildrenCount"),
+    property("Camera", getter_None, nullptr),
+    readOnly<BoolIsTrue<NodeCall, &SGNode::isRunning>>("isRunning"),
+    readOnly<Unsigned<NodeCall, &SGNode::numberOfRunningActions>>("numberOfRunningActions"),
+    readOnly<Rect<NodeCall, &SGNode::boundingBox>>("boundingBox"),
+    kEndOfProperties,
 };
 
 PyObject* CPyNode::__new__(PyTypeObject* type, PyObject* args, PyObject* kwds) {

@@ -1,0 +1,158 @@
+// binding_calls_bench: what a binding call costs a script, against CPython's own
+// native call of the same shape, in the same interpreter and the same run.
+//
+//   binding_calls_bench [--loops N] [--repeat R]
+//
+// The game starts as on the device (headless surface, native initialisation,
+// script host with every module registered); then each shape runs in a
+// timeit-style loop (a local-variable loop of N calls, best of R, the two sides
+// interleaved so that drift hits both):
+//   float property read     node.PositionX           against complex.real
+//   method, no arguments    node.sortAllChildren()   against str.upper()
+//   method, int argument    node.getChildByTag(1)    against dict.get(1)
+// "ratio" is the loop time against CPython's loop (the goal: at most 1.5);
+// "net" subtracts the empty loop from both, so it compares the calls alone.
+// Exit code 0 when every ratio meets the goal.
+#include <Python.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/SGGLSurface.h"
+#include "host/Entries.h"
+#include "host/PythonImport.h"
+
+namespace {
+
+constexpr double kGoal = 1.5;
+
+const char* kBenchScript = R"PY(
+import time
+import stage2d
+
+SHAPES = [
+    ('float property read', 'node.PositionX', 'c.real'),
+    ('method, no arguments', 'node.sortAllChildren()', 's.upper()'),
+    ('method, int argument', 'node.getChildByTag(1)', 'd.get(1)'),
+]
+
+def _loop(statement):
+    source = ('def run(n, node, c, s, d):\n'
+              '    for _ in xrange(n):\n'
+              '        %s\n' % statement)
+    space = {}
+    exec source in space
+    return space['run']
+
+def _seconds(run, n, args):
+    start = time.time()
+    run(n, *args)
+    return time.time() - start
+
+def measure(loops, repeat):
+    parent = stage2d.SGNode()
+    parent.retain()
+    child = stage2d.SGNode()
+    parent.addChild(child, 0, 1)
+    args = (parent, 1 + 2j, 'x', {1: child})
+    empty = _loop('pass')
+    results = []
+    for name, ours, theirs in SHAPES:
+        member = ours.split('.')[1].split('(')[0]
+        if not hasattr(parent, member):
+            results.append((name, ours, theirs, None, None, None))
+            continue
+        mine, native = _loop(ours), _loop(theirs)
+        best = [float('inf')] * 3
+        for _ in range(repeat):
+            for i, run in enumerate((mine, native, empty)):
+                best[i] = min(best[i], _seconds(run, loops, args))
+        results.append((name, ours, theirs) + tuple(b / loops * 1e9 for b in best))
+    parent.release()
+    return results
+)PY";
+
+struct Options {
+  long loops = 1000000;
+  int repeat = 7;
+};
+
+bool parse(int argc, char** argv, Options* options) {
+  for (int i = 1; i < argc; ++i) {
+    if (!strcmp(argv[i], "--loops") && i + 1 < argc) options->loops = atol(argv[++i]);
+    else if (!strcmp(argv[i], "--repeat") && i + 1 < argc) options->repeat = atoi(argv[++i]);
+    else return false;
+  }
+  return options->loops > 0 && options->repeat > 0;
+}
+
+// The game as the device starts it, then the script host.
+bool startGame(std::unique_ptr<stage2d::SGGLSurface>* surface) {
+  std::string error;
+  *surface = stage2d::SGGLSurface::createHeadless(960, 640, &error);
+  if (!*surface) {
+    fprintf(stderr, "no headless surface: %s\n", error.c_str());
+    return false;
+  }
+  char writable[] = "/tmp/stage2d-bench-XXXXXX";
+  if (!mkdtemp(writable)) return false;
+  std::string dir = std::string(writable) + "/";
+  stage2d_set_paths(STAGE2D_BENCH_ASSETS, dir.c_str());
+  stage2d_native_init(960, 640);
+  stage2d::host::CPythonImport::GetInstance();
+  return Py_IsInitialized();
+}
+
+// Prints one row; false when the shape misses the goal.
+bool report(PyObject* row) {
+  const char *name, *ours, *theirs;
+  PyObject *mine, *native, *empty;
+  if (!PyArg_ParseTuple(row, "sssOOO", &name, &ours, &theirs, &mine, &native, &empty)) return false;
+  if (mine == Py_None) {
+    printf("%-22s %-24s not bound yet\n", name, ours);
+    return false;
+  }
+  double m = PyFloat_AsDouble(mine), n = PyFloat_AsDouble(native), e = PyFloat_AsDouble(empty);
+  double ratio = m / n;
+  double net = (n - e) > 0 ? (m - e) / (n - e) : 0;
+  printf("%-22s %-24s %7.1f ns  %-12s %7.1f ns  ratio %5.2f  net %5.2f  %s\n", name, ours, m, theirs, n, ratio, net,
+         ratio <= kGoal ? "ok" : "ABOVE GOAL");
+  return ratio <= kGoal;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse(argc, argv, &options)) {
+    fprintf(stderr, "usage: binding_calls_bench [--loops N] [--repeat R]\n");
+    return 2;
+  }
+  std::unique_ptr<stage2d::SGGLSurface> surface;
+  stage2d::log::setStderr(false);  // the start-up's messages are not the figures
+  bool started = startGame(&surface);
+  stage2d::log::setStderr(true);
+  if (!started) return 3;
+
+  PyObject* globals = PyModule_GetDict(PyImport_AddModule("__main__"));
+  PyObject* loaded = PyRun_String(kBenchScript, Py_file_input, globals, globals);
+  PyObject* results = loaded ? PyObject_CallMethod(PyImport_AddModule("__main__"), const_cast<char*>("measure"),
+                                                   const_cast<char*>("(li)"), options.loops, options.repeat)
+                             : nullptr;
+  Py_XDECREF(loaded);
+  if (!results) {
+    PyErr_Print();
+    return 3;
+  }
+  printf("binding calls, %ld calls per loop, best of %d (goal: ratio <= %.1f)\n", options.loops, options.repeat,
+         kGoal);
+  bool allMet = true;
+  for (Py_ssize_t i = 0; i < PyList_Size(results); ++i) allMet = report(PyList_GET_ITEM(results, i)) && allMet;
+  Py_DECREF(results);
+  fflush(stdout);
+  return allMet ? 0 : 1;
+}

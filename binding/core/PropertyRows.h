@@ -1,0 +1,275 @@
+// Table rows for the binding's repeated shapes: a property that reads and writes
+// one engine attribute, a method that calls one engine operation without
+// arguments. A row names the Python name, the engine accessors and the value
+// kind, and costs one line in its class's table:
+//
+//   property<Float<NodeCall, &SGNode::getVertexZ, &SGNode::setVertexZ>>("VertexZ"),
+//   readOnly<Unsigned<NodeCall, &SGNode::getChildrenCount>>("ChildrenCount"),
+//   writeOnly<Float<LayerCall, nullptr, &SGLayer::setAccelerometerInterval>>("AccelerometerInterval"),
+//   method<Call<NodeCall, &SGNode::cleanup>>("cleanup"),
+//
+// A row's native functions are Row::getter_, Row::setter_ and Row::callable_.
+// Every row follows the conventions (binding/core/Conventions.h):
+//  - no engine object of the row's class: the getter gives None, the setter
+//    ignores the value, the method does nothing and gives None;
+//  - a value of the wrong kind is ignored without error (a failed conversion's
+//    error is cleared);
+//  - the engine call runs under the guard of the row's call site, whose
+//    ValueError names the engine class ("stage2d::SGNode").
+//
+// The call site is a small traits type: the engine class the row works on and
+// the class name its guard reports.
+//   struct NodeCall { using Engine = SGNode; static constexpr const char* kClass = "stage2d::SGNode"; };
+// A site that raises nothing of its own (the protocol mix-ins) also says
+//   static constexpr bool kUnguarded = true;
+// and a native exception there is logged ("<kClass>: native exception") instead:
+// the getter gives None, the setter ignores the value, the method gives None.
+#pragma once
+
+#include <Python.h>
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "binding/core/Conventions.h"
+#include "binding/core/ObjectRecord.h"
+#include "binding/core/ValueConvert.h"
+#include "engine/platform/Log.h"
+
+namespace stage2d {
+namespace binding {
+
+// ---------------------------------------------------------------- value kinds
+// A kind converts between one engine value and Python: toPython gives a new
+// reference (null with an error set), fromPython false when the value does not
+// convert (its error, if any, is cleared by the row).
+namespace kind {
+
+struct Float {  // read from single precision, written through double-to-single
+  using Value = double;
+  static PyObject* toPython(double v) { return PyFloat_FromDouble(v); }
+  static bool fromPython(PyObject* o, Value* out) {
+    *out = PyFloat_AsDouble(o);
+    return !PyErr_Occurred();
+  }
+};
+
+struct Int {  // the interpreter's integer conversion
+  using Value = long;
+  static PyObject* toPython(long v) { return PyInt_FromLong(v); }
+  static bool fromPython(PyObject* o, Value* out) {
+    *out = PyInt_AsLong(o);
+    return !PyErr_Occurred();
+  }
+};
+
+struct Unsigned : Int {  // read as unsigned int, written as an int
+  static PyObject* toPython(unsigned long v) { return Py_BuildValue("I", static_cast<unsigned int>(v)); }
+};
+
+struct Opacity {  // an 8-bit value, read as int; a write keeps the low 8 bits (300 gives 44)
+  using Value = uint8_t;
+  static PyObject* toPython(unsigned v) { return PyInt_FromLong(v); }
+  static bool fromPython(PyObject* o, Value* out) {
+    long v = PyInt_AsLong(o);
+    *out = static_cast<uint8_t>(v & 0xFF);
+    return !PyErr_Occurred();
+  }
+};
+
+struct BoolIsTrue {  // only the True object switches the flag on (1 switches it off)
+  using Value = bool;
+  static PyObject* toPython(bool v) { return pyBool(v); }
+  static bool fromPython(PyObject* o, Value* out) {
+    *out = (o == Py_True);
+    return true;
+  }
+};
+
+struct BoolNotFalse : BoolIsTrue {  // everything but the False object switches the flag on
+  static bool fromPython(PyObject* o, Value* out) {
+    *out = (o != Py_False);
+    return true;
+  }
+};
+
+struct BoolTruthOfInt : BoolIsTrue {  // the value as an integer, tested against zero
+  static bool fromPython(PyObject* o, Value* out) {
+    *out = PyInt_AsLong(o) != 0;
+    return !PyErr_Occurred();
+  }
+};
+
+template <class V>
+struct ValueOf {  // points, sizes, rectangles, colours: a new copy out, the exact value type in
+  using Value = V;
+  static PyObject* toPython(const V& v) { return newValue(v); }
+  static bool fromPython(PyObject* o, Value* out) { return toValue(o, out); }
+};
+
+struct String {  // read as str; a write takes any object through str()
+  using Value = std::string;
+  static PyObject* toPython(const char* v) { return PyString_FromString(v ? v : ""); }
+  static PyObject* toPython(const std::string& v) { return PyString_FromStringAndSize(v.data(), v.size()); }
+  static bool fromPython(PyObject* o, Value* out) {
+    PyObject* text = PyObject_Str(o);
+    if (!text) return false;
+    out->assign(PyString_AS_STRING(text), PyString_GET_SIZE(text));
+    Py_DECREF(text);
+    return true;
+  }
+};
+
+// Engine setters take const char* for text; every other value passes as it is.
+inline const char* engineArg(const std::string& v) { return v.c_str(); }
+template <class V>
+const V& engineArg(const V& v) { return v; }
+
+}  // namespace kind
+
+// ---------------------------------------------------------------- call sites
+template <class Site, class = void>
+struct IsUnguarded : std::false_type {};
+template <class Site>
+struct IsUnguarded<Site, std::void_t<decltype(Site::kUnguarded)>> : std::bool_constant<Site::kUnguarded> {};
+
+// Runs an engine call (a lambda giving a new reference, or null with an error)
+// under the site's guard; an unguarded site logs a native exception and gives None.
+template <class Site, class F>
+PyObject* callAt(F&& call) {
+  if constexpr (IsUnguarded<Site>::value) {
+    try {
+      return call();
+    } catch (...) {
+      SGLog("%s: native exception", Site::kClass);
+      Py_RETURN_NONE;
+    }
+  } else {
+    return guard(Site::kClass, call);
+  }
+}
+
+// The same for a setter's engine call: 0, or -1 with the guard's ValueError.
+template <class Site, class F>
+int setAt(F&& call) {
+  if constexpr (IsUnguarded<Site>::value) {
+    try {
+      call();
+    } catch (...) {
+      SGLog("%s: native exception", Site::kClass);
+    }
+    return 0;
+  } else {
+    return guardSetter(Site::kClass, call);
+  }
+}
+
+// ---------------------------------------------------------------- property rows
+// Get and Set are engine member-function pointers of Site::Engine (or a base);
+// either may be nullptr for a read-only or write-only row.
+template <class Site, class Kind, auto Get, auto Set>
+struct PropertyRow {
+  using E = typename Site::Engine;
+
+  static PyObject* getter_(PyObject* self, void*) {
+    E* object = engineObject<E>(self);
+    if (!object) Py_RETURN_NONE;
+    return callAt<Site>([&] { return Kind::toPython((object->*Get)()); });
+  }
+
+  static int setter_(PyObject* self, PyObject* value, void*) {
+    E* object = engineObject<E>(self);
+    if (!object || !value) return 0;  // deleting the attribute does nothing
+    typename Kind::Value v{};
+    if (!Kind::fromPython(value, &v)) return setterFailed();
+    return setAt<Site>([&] { (object->*Set)(kind::engineArg(v)); });
+  }
+};
+
+template <class Site, auto Get, auto Set = nullptr>
+using Float = PropertyRow<Site, kind::Float, Get, Set>;
+template <class Site, auto Get, auto Set = nullptr>
+using Int = PropertyRow<Site, kind::Int, Get, Set>;
+template <class Site, auto Get, auto Set = nullptr>
+using Unsigned = PropertyRow<Site, kind::Unsigned, Get, Set>;
+template <class Site, auto Get, auto Set = nullptr>
+using Opacity = PropertyRow<Site, kind::Opacity, Get, Set>;
+template <class Site, auto Get, auto Set = nullptr>
+using BoolIsTrue = PropertyRow<Site, kind::BoolIsTrue, Get, Set>;
+template <class Site, auto Get, auto Set = nullptr>
+using BoolNotFalse = PropertyRow<Site, kind::BoolNotFalse, Get, Set>;
+template <class Site, auto Get, auto Set = nullptr>
+using BoolTruthOfInt = PropertyRow<Site, kind::BoolTruthOfInt, Get, Set>;
+template <class Site, auto Get, auto Set = nullptr>
+using Point = PropertyRow<Site, kind::ValueOf<SGPoint>, Get, Set>;
+template <class Site, auto Get, auto Set = nullptr>
+using Size = PropertyRow<Site, kind::ValueOf<SGSize>, Get, Set>;
+template <class Site, auto Get, auto Set = nullptr>
+using Rect = PropertyRow<Site, kind::ValueOf<SGRect>, Get, Set>;
+template <class Site, auto Get, auto Set = nullptr>
+using Color3B = PropertyRow<Site, kind::ValueOf<sgColor3B>, Get, Set>;
+template <class Site, auto Get, auto Set = nullptr>
+using Color4B = PropertyRow<Site, kind::ValueOf<sgColor4B>, Get, Set>;
+template <class Site, auto Get, auto Set = nullptr>
+using Color4F = PropertyRow<Site, kind::ValueOf<sgColor4F>, Get, Set>;
+template <class Site, auto Get, auto Set = nullptr>
+using BlendFunc = PropertyRow<Site, kind::ValueOf<sgBlendFunc>, Get, Set>;
+template <class Site, auto Get, auto Set = nullptr>
+using String = PropertyRow<Site, kind::String, Get, Set>;
+
+// The table entries.
+template <class Row>
+PyGetSetDef property(const char* name) {
+  return {const_cast<char*>(name), &Row::getter_, &Row::setter_, nullptr, nullptr};
+}
+template <class Row>
+PyGetSetDef readOnly(const char* name) {
+  return {const_cast<char*>(name), &Row::getter_, nullptr, nullptr, nullptr};
+}
+template <class Row>
+PyGetSetDef writeOnly(const char* name) {
+  return {const_cast<char*>(name), nullptr, &Row::setter_, nullptr, nullptr};
+}
+// A hand-written pair (getter_X, setter_X; either may be null).
+inline PyGetSetDef property(const char* name, getter get, setter set) {
+  return {const_cast<char*>(name), get, set, nullptr, nullptr};
+}
+constexpr PyGetSetDef kEndOfProperties = {nullptr, nullptr, nullptr, nullptr, nullptr};
+
+// ---------------------------------------------------------------- method rows
+// A method without arguments that calls one engine operation and returns None
+// (any arguments given are ignored, as the engine operation takes none).
+template <class Site, auto Operation>
+struct Call {
+  using E = typename Site::Engine;
+
+  static PyObject* callable_(PyObject* self, PyObject*) {
+    E* object = engineObject<E>(self);
+    if (!object) Py_RETURN_NONE;
+    return callAt<Site>([&] {
+      (object->*Operation)();
+      return pyNone();
+    });
+  }
+};
+
+// A method that does nothing and returns None, whatever it is given.
+inline PyObject* noOp_Callable(PyObject*, PyObject*) { Py_RETURN_NONE; }
+
+template <class Row>
+PyMethodDef method(const char* name) {
+  return {name, &Row::callable_, METH_VARARGS, ""};
+}
+// A hand-written method x_Callable taking (self, args).
+inline PyMethodDef method(const char* name, PyCFunction callable) { return {name, callable, METH_VARARGS, ""}; }
+// A hand-written method x_Callable taking (self, args, keywords).
+inline PyMethodDef methodWithKeywords(const char* name, PyCFunctionWithKeywords callable) {
+  // The interpreter calls it with the keywords because of the flag; the detour
+  // through void (*)() says the cast is meant.
+  return {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(callable)), METH_VARARGS | METH_KEYWORDS, ""};
+}
+constexpr PyMethodDef kEndOfMethods = {nullptr, nullptr, 0, nullptr};
+
+}  // namespace binding
+}  // namespace stage2d
