@@ -1,42 +1,85 @@
 #include "data/CSVParser.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "data/StringUtils.h"
 
 namespace stage2d {
 namespace {
 
-// The line without its leading non-text bytes and trailing spaces, as offsets into
-// `line`. Unlike CStringUtils::trim it is not cut at 254 bytes: a line is judged
-// (empty, comment, has a separator) on its whole length.
-struct LineView {
-  size_t begin;
-  size_t end;
-  size_t size() const { return end - begin; }
+// The separator characters. One character (the usual case) is found with memchr;
+// several through a byte table.
+class Separators {
+ public:
+  explicit Separators(const std::string& chars) : m_chars(chars) {
+    for (char c : chars) m_is[static_cast<unsigned char>(c)] = true;
+  }
+  // The first separator in [p, end), or end.
+  const char* next(const char* p, const char* end) const {
+    if (m_chars.size() == 1) {
+      const void* at = memchr(p, m_chars[0], static_cast<size_t>(end - p));
+      return at ? static_cast<const char*>(at) : end;
+    }
+    while (p < end && !m_is[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+  }
+  // A record line must hold the whole separator string between its trimmed edges.
+  bool foundIn(const char* line, size_t length, size_t begin, size_t end) const {
+    if (m_chars.empty()) return true;
+    const size_t at = std::string_view(line + begin, length - begin).find(m_chars);
+    return at != std::string_view::npos && begin + at + m_chars.size() <= end;
+  }
+
+ private:
+  std::string m_chars;
+  bool m_is[256] = {};
 };
 
-LineView trimmedLine(const std::string& line) {
-  size_t begin = 0;
-  while (begin < line.size() && !CStringUtils::isText(static_cast<unsigned char>(line[begin]))) ++begin;
-  size_t end = line.size();
-  while (end > begin && CStringUtils::isSpace(static_cast<unsigned char>(line[end - 1]))) --end;
-  return LineView{begin, end};
+// A name or value: its first 254 bytes, trimmed as CStringUtils::trim trims them,
+// but left where it lies. The text holds no NUL, so the copy trim() makes would
+// hold the same bytes.
+CSVPiece trimmedPiece(const char* text, size_t length) {
+  if (length > CStringUtils::kTrimMaxInput) length = CStringUtils::kTrimMaxInput;
+  size_t begin = 0, end = 0;
+  CStringUtils::trimBounds(text, length, &begin, &end);
+  return CSVPiece{text + begin, end - begin};
 }
 
-bool isComment(const std::string& line, LineView view, const std::string& prefix) {
-  return view.size() > prefix.size() && line.compare(view.begin, prefix.size(), prefix) == 0;
+// The first `maxFields` fields of the line, each trimmed, into `pieces`: the
+// fields of CStringUtils::split, where a field never depends on the ones after it.
+void splitTrimmed(const char* line, size_t length, const Separators& separators, size_t maxFields,
+                  std::vector<CSVPiece>& pieces) {
+  pieces.clear();
+  const char* p = line;
+  const char* const end = line + length;
+  while (pieces.size() < maxFields) {
+    const char* stop = separators.next(p, end);
+    pieces.push_back(trimmedPiece(p, static_cast<size_t>(stop - p)));
+    if (stop == end) return;
+    p = stop + 1;
+  }
 }
 
-bool hasSeparator(const std::string& line, LineView view, const std::string& delim) {
-  if (delim.empty()) return true;
-  size_t at = line.find(delim, view.begin);
-  return at != std::string::npos && at + delim.size() <= view.end;
-}
+// Collects the table as strings.
+class TableSink : public CSVSink {
+ public:
+  explicit TableSink(CSVTable& table) : m_table(table) {}
+  bool header(const std::vector<CSVPiece>& names) override {
+    for (const CSVPiece& name : names) m_table.columns.emplace_back(name.data, name.size);
+    return true;
+  }
+  bool record(const std::vector<CSVPiece>& values) override {
+    std::vector<std::string> record;
+    record.reserve(values.size());
+    for (const CSVPiece& value : values) record.emplace_back(value.data, value.size);
+    m_table.records.push_back(std::move(record));
+    return true;
+  }
 
-std::string trimmed(const std::string& field) {
-  return CStringUtils::trim(field.data(), field.size());
-}
+ private:
+  CSVTable& m_table;
+};
 
 }  // namespace
 
@@ -63,48 +106,65 @@ std::string CSVParser::buildText(const char* data, size_t length, int key) {
   return text;
 }
 
-// Parses `length` bytes of `data` into `table` (which is cleared first). Empty and
-// comment lines are skipped; the first other line is the header; reading stops
-// silently at a line over 4095 bytes or at a record line without the `separators`
-// string in it. A comment is a line whose trimmed text is longer than
-// `commentPrefix` and begins with it (so an empty prefix makes every line one).
-// Returns false, leaving the table empty, when `data` is null or `length` is 0.
-// Uses the static trim buffer: rendering thread only.
+// Reads `length` bytes of `data` into `sink`. Empty and comment lines are skipped;
+// the first other line is the header; reading stops silently at a line over 4095
+// bytes or at a record line without the `separators` string in it. A comment is a
+// line whose trimmed text (judged on the whole line, not on 254 bytes) is longer
+// than `commentPrefix` and begins with it, so an empty prefix makes every line
+// one. Returns false when `data` is null, `length` is 0 or the sink stopped.
+// Plain text is read where it lies; only a keyed text is copied.
+bool CSVParser::read(const char* data, size_t length, const char* separators, const char* commentPrefix,
+                     int key, CSVSink& sink) {
+  if (!data || length == 0) return false;
+  std::string unscrambled;
+  const char* text = data;
+  size_t size = length;
+  if (key & 0xFF) {
+    unscrambled = buildText(data, length, key);
+    text = unscrambled.data();
+    size = unscrambled.size();
+  } else if (const void* nul = memchr(data, '\0', length)) {
+    size = static_cast<size_t>(static_cast<const char*>(nul) - data);
+  }
+  const Separators delim(separators ? separators : "");
+  const std::string_view prefix(commentPrefix ? commentPrefix : "");
+  std::vector<CSVPiece> pieces;
+  size_t columns = 0;  // 0 until the header is read (a header has at least one name)
+  size_t pos = 0;
+  while (pos < size) {
+    const char* line = text + pos;
+    const void* eol = memchr(line, '\n', size - pos);
+    const size_t lineLength = eol ? static_cast<size_t>(static_cast<const char*>(eol) - line) : size - pos;
+    if (lineLength > kMaxLineLength) break;
+    pos += lineLength + (eol ? 1 : 0);
+
+    size_t begin = 0, end = 0;
+    CStringUtils::trimBounds(line, lineLength, &begin, &end);
+    const std::string_view trimmed(line + begin, end - begin);
+    if (trimmed.empty() || (trimmed.size() > prefix.size() && trimmed.compare(0, prefix.size(), prefix) == 0))
+      continue;
+    if (columns == 0) {
+      splitTrimmed(line, lineLength, delim, kMaxColumns, pieces);
+      if (!sink.header(pieces)) return false;
+      columns = pieces.size();
+      continue;
+    }
+    if (!delim.foundIn(line, lineLength, begin, end)) break;
+    splitTrimmed(line, lineLength, delim, columns, pieces);
+    if (!sink.record(pieces)) return false;
+  }
+  return true;
+}
+
+// Parses `length` bytes of `data` into `table` (which is cleared first), by the
+// rules of read(). Returns false, leaving the table empty, when `data` is null or
+// `length` is 0.
 bool CSVParser::parseTable(const char* data, size_t length, const char* separators,
                            const char* commentPrefix, int key, CSVTable& table) {
   table.columns.clear();
   table.records.clear();
-  if (!data || length == 0) return false;
-  const std::string text = buildText(data, length, key);
-  const std::string delim = separators ? separators : "";
-  const std::string prefix = commentPrefix ? commentPrefix : "";
-  bool haveHeader = false;
-  std::vector<std::string> fields;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t eol = text.find('\n', pos);
-    const size_t stop = eol == std::string::npos ? text.size() : eol;
-    if (stop - pos > kMaxLineLength) break;
-    const std::string line = text.substr(pos, stop - pos);
-    pos = eol == std::string::npos ? text.size() : eol + 1;
-
-    const LineView view = trimmedLine(line);
-    if (view.size() == 0 || isComment(line, view, prefix)) continue;
-    if (haveHeader && !hasSeparator(line, view, delim)) break;
-    fields.clear();
-    CStringUtils::split(line, delim, fields);
-    if (!haveHeader) {
-      haveHeader = true;
-      for (size_t j = 0; j < fields.size() && j < kMaxColumns; ++j) table.columns.push_back(trimmed(fields[j]));
-      continue;
-    }
-    std::vector<std::string> record;
-    const size_t n = std::min(fields.size(), table.columns.size());
-    record.reserve(n);
-    for (size_t j = 0; j < n; ++j) record.push_back(trimmed(fields[j]));
-    table.records.push_back(std::move(record));
-  }
-  return true;
+  TableSink sink(table);
+  return read(data, length, separators, commentPrefix, key, sink);
 }
 
 }  // namespace stage2d

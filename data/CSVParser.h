@@ -22,6 +22,23 @@ struct CSVTable {
   std::vector<std::vector<std::string>> records;
 };
 
+// A name or value as the reader found it: trimmed, cut to 254 bytes, pointing
+// into the text being read (valid only during the sink's call).
+struct CSVPiece {
+  const char* data;
+  size_t size;
+};
+
+// Receives a table while it is read: first the header's names, then each record's
+// values in column order (no more values than names). Returning false stops the
+// reading and makes it fail.
+class CSVSink {
+ public:
+  virtual ~CSVSink() = default;
+  virtual bool header(const std::vector<CSVPiece>& names) = 0;
+  virtual bool record(const std::vector<CSVPiece>& values) = 0;
+};
+
 class CSVParser {
  public:
   static constexpr size_t kMaxLineLength = 4095;
@@ -29,6 +46,8 @@ class CSVParser {
 
   static CSVParser* GetInstance();                       // process-wide, never destroyed
 
+  bool read(const char* data, size_t length, const char* separators,
+            const char* commentPrefix, int key, CSVSink& sink);           // false: no data, or the sink stopped
   bool parseTable(const char* data, size_t length, const char* separators,
                   const char* commentPrefix, int key, CSVTable& table);   // false: no data
   PyObject* parse(const char* data, size_t length, const char* separators,

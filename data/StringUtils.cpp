@@ -28,12 +28,22 @@ const char* CStringUtils::trim(const char* text, size_t length) {
 // byte are lost; after it they stay. Returns a pointer into `text` (to its
 // terminating NUL when nothing is left). `text` must have room for text[length].
 char* CStringUtils::trim_it(char* text, size_t length) {
-  size_t begin = 0;
-  while (begin < length && !isText(static_cast<unsigned char>(text[begin]))) ++begin;
-  size_t end = length;
-  while (end > begin && (text[end - 1] == '\0' || isSpace(static_cast<unsigned char>(text[end - 1])))) --end;
+  size_t begin = 0, end = 0;
+  trimBounds(text, length, &begin, &end);
   text[end] = '\0';
   return text + begin;
+}
+
+// The part of `text` that trim_it keeps: [*begin, *end), with *begin == *end when
+// nothing is left. Reads only the first `length` bytes and writes nothing, so the
+// table reader trims fields where they lie instead of copying them.
+void CStringUtils::trimBounds(const char* text, size_t length, size_t* begin, size_t* end) {
+  size_t b = 0;
+  while (b < length && !isText(static_cast<unsigned char>(text[b]))) ++b;
+  size_t e = length;
+  while (e > b && (text[e - 1] == '\0' || isSpace(static_cast<unsigned char>(text[e - 1])))) --e;
+  *begin = b;
+  *end = e;
 }
 
 // Appends to `fields` the pieces of `line` between separator characters (any one

@@ -18,6 +18,8 @@ class CStringUtils {
 
   static const char* trim(const char* text, size_t length);     // trimmed copy in the static buffer
   static char* trim_it(char* text, size_t length);               // trims `text` in place
+  static void trimBounds(const char* text, size_t length, size_t* begin,
+                         size_t* end);                           // what trim_it keeps, as offsets
   static void split(const std::string& line, const std::string& separators,
                     std::vector<std::string>& fields);           // appends the pieces between separators
 

@@ -21,30 +21,42 @@ namespace {
 
 using data::PyRef;
 
-PyObject* tableToList(const CSVTable& table) {
-  std::vector<PyObject*> names;  // borrowed from `keep`
-  PyRef keep(PyList_New(0));
-  if (!keep) return nullptr;
-  for (const std::string& column : table.columns) {
-    PyRef name(PyString_FromStringAndSize(column.data(), static_cast<Py_ssize_t>(column.size())));
-    if (!name || PyList_Append(keep.get(), name.get()) < 0) return nullptr;
-    names.push_back(name.get());
-  }
-  PyRef list(PyList_New(static_cast<Py_ssize_t>(table.records.size())));
-  if (!list) return nullptr;
-  for (size_t i = 0; i < table.records.size(); ++i) {
-    PyObject* dict = PyDict_New();
-    if (!dict) return nullptr;
-    PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), dict);  // steals
-    const std::vector<std::string>& record = table.records[i];
-    for (size_t j = 0; j < record.size(); ++j) {
-      PyRef value(PyString_FromStringAndSize(record[j].data(), static_cast<Py_ssize_t>(record[j].size())));
-      // A repeated column name keeps the later field.
-      if (!value || PyDict_SetItem(dict, names[j], value.get()) < 0) return nullptr;
+// Builds the list of dicts while the table is read, so no value is copied twice.
+// The column names are made once and shared by every record as its keys.
+class PyTableSink : public CSVSink {
+ public:
+  PyTableSink() : m_names(PyList_New(0)), m_list(PyList_New(0)) {}
+
+  bool header(const std::vector<CSVPiece>& names) override {
+    if (!m_names || !m_list) return false;
+    for (const CSVPiece& piece : names) {
+      PyRef name(newString(piece));
+      if (!name || PyList_Append(m_names.get(), name.get()) < 0) return false;
     }
+    return true;
   }
-  return list.release();
-}
+
+  bool record(const std::vector<CSVPiece>& values) override {
+    PyRef dict(_PyDict_NewPresized(static_cast<Py_ssize_t>(values.size())));
+    if (!dict) return false;
+    for (size_t j = 0; j < values.size(); ++j) {
+      PyRef value(newString(values[j]));
+      // A repeated column name keeps the later field.
+      if (!value || PyDict_SetItem(dict.get(), PyList_GET_ITEM(m_names.get(), j), value.get()) < 0) return false;
+    }
+    return PyList_Append(m_list.get(), dict.get()) == 0;
+  }
+
+  PyObject* release() { return m_list.release(); }
+
+ private:
+  static PyObject* newString(const CSVPiece& piece) {
+    return PyString_FromStringAndSize(piece.data, static_cast<Py_ssize_t>(piece.size));
+  }
+
+  PyRef m_names;
+  PyRef m_list;
+};
 
 // True for a readable regular file of the file system (not a packaged asset).
 bool isReadableFile(const char* path) {
@@ -58,13 +70,14 @@ bool isReadableFile(const char* path) {
 // `length` is 0; null with a Python error set only when memory runs out.
 PyObject* CSVParser::parse(const char* data, size_t length, const char* separators,
                            const char* commentPrefix, int key) {
-  CSVTable table;
+  if (!data || length == 0) Py_RETURN_NONE;
+  PyTableSink sink;
   try {
-    if (!parseTable(data, length, separators, commentPrefix, key, table)) Py_RETURN_NONE;
+    if (!read(data, length, separators, commentPrefix, key, sink)) return PyErr_Occurred() ? nullptr : PyErr_NoMemory();
   } catch (const std::bad_alloc&) {
     return PyErr_NoMemory();
   }
-  return tableToList(table);
+  return sink.release();
 }
 
 namespace data {

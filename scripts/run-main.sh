@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job: set up, build, run the demo headless for 300 frames with a fixed
-# step, print the log, and write screenshots to out/.
+# step (the logo, then the demo's menu, with a tap and the back key replayed from
+# demo/input.txt), print the log, and write screenshots to out/.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 setup_and_build "$BUILD_DIR" -- stage2d-run
 OUT="$ROOT/out"
@@ -9,7 +10,7 @@ rm -f "$OUT/main.log"
 "$BUILD_DIR/bin/stage2d-run" --frames 300 --fixed-dt 0.016666666666666666 \
   --writable "$OUT/main-writable" \
   --screenshot "$OUT/main-last.png" --screenshot-every 60 "$OUT/main" \
-  --log "$OUT/main.log" 2>/dev/null
+  --input "$ROOT/demo/input.txt" --log "$OUT/main.log" 2>/dev/null
 echo "---- log ($OUT/main.log)"
 cat "$OUT/main.log"
 echo "---- screenshots"

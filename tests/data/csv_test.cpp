@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,59 @@ std::vector<Record> parse(const std::string& text, const char* delim = ",", cons
     records.push_back(r);
   }
   return records;
+}
+
+// The line rules read the plain way: every line copied, judged on its whole
+// trimmed text, split with CStringUtils::split and trimmed with CStringUtils::trim.
+CSVTable referenceTable(const std::string& text, const std::string& delim, const std::string& prefix) {
+  CSVTable table;
+  bool haveHeader = false;
+  size_t pos = 0;
+  const std::string plain = text.substr(0, text.find('\0'));
+  while (pos < plain.size()) {
+    const size_t eol = plain.find('\n', pos);
+    const std::string line = plain.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos);
+    if (line.size() > CSVParser::kMaxLineLength) break;
+    pos = eol == std::string::npos ? plain.size() : eol + 1;
+    size_t b = 0, e = line.size();
+    while (b < e && !CStringUtils::isText(static_cast<unsigned char>(line[b]))) ++b;
+    while (e > b && CStringUtils::isSpace(static_cast<unsigned char>(line[e - 1]))) --e;
+    const std::string trimmedLine = line.substr(b, e - b);
+    if (trimmedLine.empty() || (trimmedLine.size() > prefix.size() && trimmedLine.compare(0, prefix.size(), prefix) == 0))
+      continue;
+    if (haveHeader && !delim.empty()) {
+      const size_t at = line.find(delim, b);
+      if (at == std::string::npos || at + delim.size() > e) break;
+    }
+    std::vector<std::string> fields;
+    CStringUtils::split(line, delim, fields);
+    std::vector<std::string> trimmed;
+    for (const std::string& f : fields) trimmed.push_back(CStringUtils::trim(f.data(), f.size()));
+    if (!haveHeader) {
+      haveHeader = true;
+      if (trimmed.size() > CSVParser::kMaxColumns) trimmed.resize(CSVParser::kMaxColumns);
+      table.columns = trimmed;
+    } else {
+      if (trimmed.size() > table.columns.size()) trimmed.resize(table.columns.size());
+      table.records.push_back(trimmed);
+    }
+  }
+  return table;
+}
+
+// Random text from the bytes that matter to the rules, with runs long enough to
+// cross the 254-byte cut and, now and then, the line limit.
+std::string randomTable(std::mt19937& random) {
+  static const char kBytes[] = "ab1 ,,;;\t\r\n\n#/\x80\xE5\x01";
+  const size_t pieces = random() % 60;
+  std::string text;
+  for (size_t i = 0; i < pieces; ++i) {
+    const char c = kBytes[random() % (sizeof kBytes - 1)];
+    const unsigned roll = random() % 100;
+    const size_t run = roll < 3 ? 240 + random() % 30 : roll < 4 ? 4090 + random() % 10 : 1 + random() % 4;
+    text.append(run, c);
+  }
+  return text;
 }
 
 std::string xorWith(const std::string& text, unsigned char key) {
@@ -169,6 +223,22 @@ TEST(CSVParserTest, PlainTextEndsAtNul_NoDataIsFalse) {
   CSVTable table;
   EXPECT_FALSE(CSVParser::GetInstance()->parseTable(nullptr, 10, ",", "#", 0, table));
   EXPECT_FALSE(CSVParser::GetInstance()->parseTable("a", 0, ",", "#", 0, table));
+}
+
+TEST(CSVParserTest, AgreesWithThePlainReadingOfTheRules) {
+  const char* const separators[] = {",", ";,", "\t", ""};
+  const char* const prefixes[] = {"#", "//", ""};
+  std::mt19937 random(20240521);
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = randomTable(random);
+    const char* delim = separators[i % 4];
+    const char* prefix = prefixes[i % 3];
+    CSVTable table;
+    CSVParser::GetInstance()->parseTable(text.data(), text.size(), delim, prefix, 0, table);
+    const CSVTable expected = referenceTable(text, delim, prefix);
+    ASSERT_EQ(table.columns, expected.columns) << i;
+    ASSERT_EQ(table.records, expected.records) << i;
+  }
 }
 
 }  // namespace
