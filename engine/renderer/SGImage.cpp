@@ -318,6 +318,17 @@ void tiffUnmap(thandle_t, tdata_t, toff_t) {}
 
 void tiffQuiet(const char*, const char*, va_list) {}
 
+// libtiff decodes one strip or tile at a time into a buffer of its size, which
+// a header of a few bytes can make gigabytes (thousands of samples a pixel).
+// Refused: buffers beyond what a 16-bit RGBA picture of this size could need,
+// with room for tiles larger than a small picture.
+bool tiffWorkOk(TIFF* tif, uint32_t w, uint32_t h) {
+  constexpr uint64_t kFloor = 4u << 20;
+  uint64_t work = TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
+  uint64_t picture = static_cast<uint64_t>(w) * h * 8;
+  return work <= (picture > kFloor ? picture : kFloor);
+}
+
 }  // namespace
 
 // libtiff hands back premultiplied RGBA whatever the file's alpha kind.
@@ -336,7 +347,7 @@ bool SGImage::decodeTIFF(const uint8_t* data, size_t length) {
   TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
   TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
   TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
-  bool ok = sideOk(w, h);
+  bool ok = sideOk(w, h) && tiffWorkOk(tif, w, h);
   std::vector<uint8_t> pixels(ok ? static_cast<size_t>(w) * h * 4 : 0);
   ok = ok && TIFFReadRGBAImageOriented(tif, w, h, reinterpret_cast<uint32_t*>(pixels.data()), ORIENTATION_TOPLEFT, 0);
   TIFFClose(tif);

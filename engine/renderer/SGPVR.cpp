@@ -65,7 +65,8 @@ size_t levelBytes(SGPVRPixelFormat f, unsigned w, unsigned h) {
 // Lays the mip levels out one after another from `offset`.
 bool collectMipmaps(const uint8_t* data, size_t length, size_t offset, unsigned levels, SGPVRData* out) {
   unsigned w = out->width, h = out->height;
-  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || levels > 32) return false;
+  // A version 2 mip count of 0xffffffff wraps to no levels at all.
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || levels == 0 || levels > 32) return false;
   size_t start = offset;
   for (unsigned i = 0; i < levels; ++i) {
     size_t n = levelBytes(out->format, w, h);

@@ -146,6 +146,12 @@ bool SGTextureCrypto::open(const uint8_t* data, size_t length, std::vector<uint8
     SGLog("SGTextureCrypto: wrong texture key or damaged container");
     return false;
   }
+  // Deflate packs at most about 1032 bytes into one, so a larger stated length is
+  // a damaged header, found here before the payload's buffer is made.
+  if (plain / 1032 > packed) {
+    SGLog("SGTextureCrypto: damaged texture container payload");
+    return false;
+  }
   payload->resize(plain);
   uLongf got = plain;
   if (uncompress(payload->data(), &got, deflated.data(), packed) != Z_OK || got != plain) {

@@ -71,7 +71,7 @@ bool SGSpriteFrameCache::loadSheet(const std::string& fullPlist, SGTexture2D* te
   if (!doc.load(fullPlist)) return false;
   plist_t frames = sgPlistItem(doc.root(), "frames", PLIST_DICT);
   plist_t metadata = sgPlistItem(doc.root(), "metadata", PLIST_DICT);
-  int format = static_cast<int>(sgPlistNumber(plist_dict_get_item(metadata, "format"), 2));
+  double format = sgPlistNumber(plist_dict_get_item(metadata, "format"), 2);   // compared unconverted: any number may stand here
   if (!frames || format != 2) {
     SGLog("SGSpriteFrameCache: %s is not a sprite sheet of format 2", fullPlist.c_str());
     return false;
