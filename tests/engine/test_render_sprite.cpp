@@ -51,7 +51,7 @@ class RenderSpriteTest : public RenderTest {
   // A 64 x 64 sheet: a rotated frame (red over green) at the top left, a
   // trimmed blue frame beside it, the rest transparent.
   std::string writeSheet(const char* name, const std::string& framesXML) {
-    std::string dir = ::testing::TempDir();
+    std::string dir = renderTempDir();
     writeImage(std::string(name) + ".png", 64, 64, [](int x, int y) {
       if (x < 16 && y < 16) return kRed;
       if (x < 16 && y < 32) return kGreen;
@@ -173,7 +173,7 @@ TEST_F(RenderSpriteTest, EmptyAndFailedSpritesDrawNothing) {
   SGSprite* empty = centred(SGSprite::create());
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->getTexture(), nullptr);
-  EXPECT_EQ(SGSprite::create((::testing::TempDir() + "missing.png").c_str()), nullptr);
+  EXPECT_EQ(SGSprite::create((renderTempDir() + "missing.png").c_str()), nullptr);
   EXPECT_EQ(SGSprite::createWithSpriteFrameName("not-there.png"), nullptr);
   EXPECT_TRUE(logged("initWithSpriteFrameName: not-there.png not found"));
   EXPECT_EQ(SGSprite::createWithTexture(nullptr), nullptr);
@@ -289,7 +289,7 @@ TEST_F(RenderSpriteTest, DisplayFramesRoundTrip) {
   EXPECT_EQ(copy->getTexture(), trim->getTexture());
   copy->release();
   // A frame that names a file loads it on first use.
-  SGSpriteFrame* lazy = SGSpriteFrame::create((::testing::TempDir() + "render_display.png").c_str(), SGRect(0, 0, 8, 8));
+  SGSpriteFrame* lazy = SGSpriteFrame::create((renderTempDir() + "render_display.png").c_str(), SGRect(0, 0, 8, 8));
   EXPECT_EQ(lazy->getTexture(), trim->getTexture());
 }
 
@@ -329,7 +329,7 @@ TEST_F(RenderSpriteTest, FrameCacheRemovals) {
 
 TEST_F(RenderSpriteTest, SheetsThatCannotBeUsedAreRefused) {
   SGSpriteFrameCache* frames = SGSpriteFrameCache::getInstance();
-  std::string dir = ::testing::TempDir();
+  std::string dir = renderTempDir();
   writeText(dir + "render_garbage.plist", "this is not a property list");
   writeText(dir + "render_noframes.plist",
             "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>x</key><integer>1</integer></dict></plist>");
@@ -347,7 +347,7 @@ TEST_F(RenderSpriteTest, SheetsThatCannotBeUsedAreRefused) {
 
 TEST_F(RenderSpriteTest, AnimationsFromFramesAndFromFile) {
   std::string plist = writeSheet("anim", standardFrames());
-  std::string animations = ::testing::TempDir() + "render_anim_animations.plist";
+  std::string animations = renderTempDir() + "render_anim_animations.plist";
   writeText(animations,
             "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
             "<key>animations</key><dict>"
@@ -396,7 +396,7 @@ TEST_F(RenderSpriteTest, AnimationsFromFramesAndFromFile) {
   cache->removeAnimationByName("walk");
   EXPECT_EQ(cache->animationByName("walk"), nullptr);
   EXPECT_EQ(cache->animationByName("built"), built);
-  EXPECT_FALSE(cache->addAnimationsWithFile((::testing::TempDir() + "none.plist").c_str()));
+  EXPECT_FALSE(cache->addAnimationsWithFile((renderTempDir() + "none.plist").c_str()));
 }
 
 // ------------------------------------------------------------------ progress timer

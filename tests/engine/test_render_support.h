@@ -24,6 +24,20 @@
 namespace stage2d {
 namespace render_testing {
 
+// A folder of this test process' own for the files the tests write: test
+// programs run in parallel, and a shared name would let one read another's file
+// half written.
+inline const std::string& renderTempDir() {
+  static const std::string dir = [] {
+    std::string pattern = ::testing::TempDir() + "stage2d-render-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const char* made = mkdtemp(buffer.data());
+    return made ? std::string(made) + "/" : ::testing::TempDir();
+  }();
+  return dir;
+}
+
 constexpr int kWidth = 128, kHeight = 128;
 
 struct Pixel {
@@ -101,7 +115,7 @@ class RenderTest : public testing_support::EngineTest {
   }
   // The same, written as a PNG file in the test's temporary folder.
   static std::string writeImage(const std::string& name, int w, int h, const std::function<Pixel(int, int)>& colour) {
-    std::string path = ::testing::TempDir() + "render_" + name;
+    std::string path = renderTempDir() + "render_" + name;
     makeImage(w, h, colour)->saveToFile(path.c_str(), false);
     return path;
   }

@@ -169,7 +169,7 @@ TEST_F(RenderTextureTest, BadSourcesLeaveAnEmptyTexture) {
   EXPECT_FALSE(texture->initWithImage(SGImage::create()));
   EXPECT_FALSE(texture->initWithString("", nullptr, 12));
   EXPECT_FALSE(texture->initWithPVRFile(""));
-  EXPECT_FALSE(texture->initWithPVRFile((::testing::TempDir() + "none.pvr").c_str()));
+  EXPECT_FALSE(texture->initWithPVRFile((renderTempDir() + "none.pvr").c_str()));
   EXPECT_EQ(texture->getName(), 0u);
   EXPECT_FALSE(texture->hasMipmaps());
   texture->drawAtPoint(SGPointZero);   // an empty texture draws nothing and does not crash
@@ -229,7 +229,7 @@ TEST_F(RenderTextureTest, TextShowsWhereItIsAligned) {
 }
 
 TEST_F(RenderTextureTest, PVRFilesUploadTheirLevels) {
-  std::string path = ::testing::TempDir() + "render_quadrants.pvr";
+  std::string path = renderTempDir() + "render_quadrants.pvr";
   writeBytes(path, pvrQuadrants());
   SGTexture2D* texture = SGTexture2D::create();
   ASSERT_TRUE(texture->initWithPVRFile(path.c_str()));
@@ -256,11 +256,11 @@ TEST_F(RenderTextureTest, ContainersLoadWithTheRightKeyAndFailCleanlyWithAWrongO
   std::vector<uint8_t> sealed;
   auto bytes = readBytes(png);
   ASSERT_TRUE(SGTextureCrypto::seal(bytes.data(), bytes.size(), SGTextureCrypto::kPayloadImage, key, &sealed));
-  std::string imagePath = ::testing::TempDir() + "render_sealed_image.sgtc";
+  std::string imagePath = renderTempDir() + "render_sealed_image.sgtc";
   writeBytes(imagePath, sealed);
   auto pvr = pvrQuadrants();
   ASSERT_TRUE(SGTextureCrypto::seal(pvr.data(), pvr.size(), SGTextureCrypto::kPayloadPVR, key, &sealed));
-  std::string pvrPath = ::testing::TempDir() + "render_sealed_pvr.sgtc";
+  std::string pvrPath = renderTempDir() + "render_sealed_pvr.sgtc";
   writeBytes(pvrPath, sealed);
 
   SGTextureCache* cache = SGTextureCache::getInstance();
@@ -292,7 +292,7 @@ TEST_F(RenderTextureTest, CacheKeepsOneTexturePerFileAndKey) {
   ASSERT_NE(ta, nullptr);
   EXPECT_EQ(cache->addImage(a.c_str()), ta);
   EXPECT_EQ(cache->textureForKey(a.c_str()), ta);
-  EXPECT_EQ(cache->addImage((::testing::TempDir() + "no_such.png").c_str()), nullptr);
+  EXPECT_EQ(cache->addImage((renderTempDir() + "no_such.png").c_str()), nullptr);
   EXPECT_EQ(cache->addImage(""), nullptr);
   SGTexture2D* tb = cache->addImage(b.c_str());
   ASSERT_NE(tb, nullptr);
@@ -363,7 +363,7 @@ TEST_F(RenderTextureTest, ReloadRemakesEveryTextureFromItsSource) {
 TEST_F(RenderTextureTest, ImagesLoadFromInsideTheAssetsPackage) {
   std::string png = writeImage("packaged.png", 4, 4, [](int x, int y) { return quadrant(x, y, 4, 4); });
   std::vector<uint8_t> bytes = readBytes(png);
-  std::string package = ::testing::TempDir() + "render_package.apk";
+  std::string package = renderTempDir() + "render_package.apk";
   std::remove(package.c_str());
   int error = 0;
   zip_t* zip = zip_open(package.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -400,7 +400,7 @@ TEST_F(RenderTextureTest, AsyncLoadsDeliverOnTheEngineThreadAfterFrames) {
   SGTextureCache* cache = SGTextureCache::getInstance();
   AsyncTarget* target = new AsyncTarget();
   cache->addImageAsync(a.c_str(), target, callfuncO_selector(AsyncTarget::loaded));
-  cache->addImageAsync((::testing::TempDir() + "async_missing.png").c_str(), target,
+  cache->addImageAsync((renderTempDir() + "async_missing.png").c_str(), target,
                        callfuncO_selector(AsyncTarget::loaded));
   cache->addImageAsync(b.c_str(), target, callfuncO_selector(AsyncTarget::loaded));
   EXPECT_TRUE(target->calls.empty());
