@@ -6,7 +6,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 setup_and_build "$BUILD_DIR" -- stage2d-run
 OUT="$ROOT/out"
 mkdir -p "$OUT"
-rm -f "$OUT/main.log"
+# A fresh writable folder: archives already there are never replaced, so an old
+# copy would hide the freshly built demo.
+rm -rf "$OUT/main.log" "$OUT/main-writable" "$OUT/main"
 "$BUILD_DIR/bin/stage2d-run" --frames 300 --fixed-dt 0.016666666666666666 \
   --writable "$OUT/main-writable" \
   --screenshot "$OUT/main-last.png" --screenshot-every 60 "$OUT/main" \
