@@ -1,5 +1,7 @@
 #include "engine/renderer/SGShaderCache.h"
 
+#include <string>
+
 #include "engine/platform/Log.h"
 #include "engine/renderer/SGGLStateCache.h"
 
@@ -9,19 +11,20 @@ namespace {
 // ---------------------------------------------------------------- shader sources
 // GLSL ES 1.00. Vertex colours arrive as normalised bytes or floats in 0..1.
 
-const char* kVertPositionTextureColor = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-uniform mat4 SG_MVPMatrix;
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-void main() {
-  gl_Position = SG_MVPMatrix * a_position;
-  v_fragmentColor = a_color;
-  v_texCoord = a_texCoord;
+// A vertex shader transforms the position and hands the fragment shader the
+// program's other attributes, colour and texture coordinates, as they are.
+std::string vertexSource(bool color, bool texCoord) {
+  std::string s = "\nattribute vec4 a_position;\n";
+  if (texCoord) s += "attribute vec2 a_texCoord;\n";
+  if (color) s += "attribute vec4 a_color;\n";
+  s += "uniform mat4 SG_MVPMatrix;\n";
+  if (color) s += "varying lowp vec4 v_fragmentColor;\n";
+  if (texCoord) s += "varying mediump vec2 v_texCoord;\n";
+  s += "void main() {\n  gl_Position = SG_MVPMatrix * a_position;\n";
+  if (color) s += "  v_fragmentColor = a_color;\n";
+  if (texCoord) s += "  v_texCoord = a_texCoord;\n";
+  return s + "}\n";
 }
-)";
 
 const char* kFragPositionTextureColor = R"(
 precision lowp float;
@@ -46,33 +49,11 @@ void main() {
 }
 )";
 
-const char* kVertPositionColor = R"(
-attribute vec4 a_position;
-attribute vec4 a_color;
-uniform mat4 SG_MVPMatrix;
-varying lowp vec4 v_fragmentColor;
-void main() {
-  gl_Position = SG_MVPMatrix * a_position;
-  v_fragmentColor = a_color;
-}
-)";
-
 const char* kFragPositionColor = R"(
 precision lowp float;
 varying vec4 v_fragmentColor;
 void main() {
   gl_FragColor = v_fragmentColor;
-}
-)";
-
-const char* kVertPositionTexture = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-uniform mat4 SG_MVPMatrix;
-varying mediump vec2 v_texCoord;
-void main() {
-  gl_Position = SG_MVPMatrix * a_position;
-  v_texCoord = a_texCoord;
 }
 )";
 
@@ -105,14 +86,6 @@ void main() {
 }
 )";
 
-const char* kVertPositionUColor = R"(
-attribute vec4 a_position;
-uniform mat4 SG_MVPMatrix;
-void main() {
-  gl_Position = SG_MVPMatrix * a_position;
-}
-)";
-
 const char* kFragPositionUColor = R"(
 precision lowp float;
 uniform vec4 u_color;
@@ -121,29 +94,30 @@ void main() {
 }
 )";
 
+// Each program: its key, its fragment shader and the attributes it takes
+// besides the position; the vertex shader follows from those.
 struct ProgramRecipe {
   const char* key;
-  const char* vertex;
   const char* fragment;
-  bool position, color, texCoord;
+  bool color, texCoord;
 };
 
 const ProgramRecipe kPrograms[] = {
-    {kSGShader_PositionTextureColor, kVertPositionTextureColor, kFragPositionTextureColor, true, true, true},
-    {kSGShader_PositionTextureColorAlphaTest, kVertPositionTextureColor, kFragPositionTextureColorAlphaTest, true, true, true},
-    {kSGShader_PositionColor, kVertPositionColor, kFragPositionColor, true, true, false},
-    {kSGShader_PositionTexture, kVertPositionTexture, kFragPositionTexture, true, false, true},
-    {kSGShader_PositionTexture_uColor, kVertPositionTexture, kFragPositionTextureUColor, true, false, true},
-    {kSGShader_PositionTextureA8Color, kVertPositionTextureColor, kFragPositionTextureA8Color, true, true, true},
-    {kSGShader_Position_uColor, kVertPositionUColor, kFragPositionUColor, true, false, false},
+    {kSGShader_PositionTextureColor, kFragPositionTextureColor, true, true},
+    {kSGShader_PositionTextureColorAlphaTest, kFragPositionTextureColorAlphaTest, true, true},
+    {kSGShader_PositionColor, kFragPositionColor, true, false},
+    {kSGShader_PositionTexture, kFragPositionTexture, false, true},
+    {kSGShader_PositionTexture_uColor, kFragPositionTextureUColor, false, true},
+    {kSGShader_PositionTextureA8Color, kFragPositionTextureA8Color, true, true},
+    {kSGShader_Position_uColor, kFragPositionUColor, false, false},
 };
 
 SGShaderCache* g_cache = nullptr;
 
 SGGLProgram* makeProgram(const ProgramRecipe& recipe) {
-  SGGLProgram* program = SGGLProgram::create(recipe.vertex, recipe.fragment);
+  SGGLProgram* program = SGGLProgram::create(vertexSource(recipe.color, recipe.texCoord).c_str(), recipe.fragment);
   if (!program) return nullptr;
-  if (recipe.position) program->addAttribute(kSGAttributeNamePosition, kSGVertexAttrib_Position);
+  program->addAttribute(kSGAttributeNamePosition, kSGVertexAttrib_Position);
   if (recipe.color) program->addAttribute(kSGAttributeNameColor, kSGVertexAttrib_Color);
   if (recipe.texCoord) program->addAttribute(kSGAttributeNameTexCoord, kSGVertexAttrib_TexCoords);
   program->link();

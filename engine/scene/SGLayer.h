@@ -71,32 +71,12 @@ class SGLayer : public SGNode, public SGTouchDelegate, public SGAccelerometerDel
 };
 
 // A layer with colour and opacity; cascading to its children is off until enabled.
-class SGLayerRGBA : public SGLayer, public SGRGBAProtocol {
+class SGLayerRGBA : public SGRGBANodeOf<SGLayer> {
  public:
   static SGLayerRGBA* create();
-  bool init() override;
-
-  void setColor(const sgColor3B& color) override;
-  const sgColor3B& getColor() const override { return m_realColor; }
-  const sgColor3B& getDisplayedColor() const override { return m_displayedColor; }
-  uint8_t getOpacity() const override { return m_realOpacity; }
-  uint8_t getDisplayedOpacity() const override { return m_displayedOpacity; }
-  void setOpacity(uint8_t opacity) override;
-  void setOpacityModifyRGB(bool modify) override { m_opacityModifyRGB = modify; }
-  bool isOpacityModifyRGB() const override { return m_opacityModifyRGB; }
-  bool isCascadeColorEnabled() const override { return m_cascadeColorEnabled; }
-  void setCascadeColorEnabled(bool enabled) override { m_cascadeColorEnabled = enabled; }
-  void updateDisplayedColor(const sgColor3B& parentColor) override;
-  bool isCascadeOpacityEnabled() const override { return m_cascadeOpacityEnabled; }
-  void setCascadeOpacityEnabled(bool enabled) override { m_cascadeOpacityEnabled = enabled; }
-  void updateDisplayedOpacity(uint8_t parentOpacity) override;
 
  protected:
   SGLayerRGBA() = default;
-
-  uint8_t m_displayedOpacity = 255, m_realOpacity = 255;
-  sgColor3B m_displayedColor = sgWHITE, m_realColor = sgWHITE;
-  bool m_cascadeColorEnabled = false, m_cascadeOpacityEnabled = false, m_opacityModifyRGB = false;
 };
 
 // A layer that fills its content rectangle with one colour (straight alpha blending).

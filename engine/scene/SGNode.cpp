@@ -587,42 +587,6 @@ SGNodeRGBA* SGNodeRGBA::create() {
   return autoreleased(node);
 }
 
-bool SGNodeRGBA::init() {
-  if (!SGNode::init()) return false;
-  m_displayedOpacity = m_realOpacity = 255;
-  m_displayedColor = m_realColor = sgWHITE;
-  m_cascadeOpacityEnabled = m_cascadeColorEnabled = false;
-  return true;
-}
-
-void SGNodeRGBA::setOpacity(uint8_t opacity) {
-  m_displayedOpacity = m_realOpacity = opacity;
-  if (m_cascadeOpacityEnabled) {
-    auto* parent = dynamic_cast<SGRGBAProtocol*>(m_parent);
-    updateDisplayedOpacity(parent && parent->isCascadeOpacityEnabled() ? parent->getDisplayedOpacity() : 255);
-  }
-}
-
-void SGNodeRGBA::updateDisplayedOpacity(uint8_t parentOpacity) {
-  m_displayedOpacity = static_cast<uint8_t>(m_realOpacity * parentOpacity / 255);
-  if (m_cascadeOpacityEnabled) sgCascadeOpacityToChildren(this, m_displayedOpacity);
-}
-
-void SGNodeRGBA::setColor(const sgColor3B& color) {
-  m_displayedColor = m_realColor = color;
-  if (m_cascadeColorEnabled) {
-    auto* parent = dynamic_cast<SGRGBAProtocol*>(m_parent);
-    updateDisplayedColor(parent && parent->isCascadeColorEnabled() ? parent->getDisplayedColor() : sgWHITE);
-  }
-}
-
-void SGNodeRGBA::updateDisplayedColor(const sgColor3B& parentColor) {
-  m_displayedColor.r = static_cast<uint8_t>(m_realColor.r * parentColor.r / 255);
-  m_displayedColor.g = static_cast<uint8_t>(m_realColor.g * parentColor.g / 255);
-  m_displayedColor.b = static_cast<uint8_t>(m_realColor.b * parentColor.b / 255);
-  if (m_cascadeColorEnabled) sgCascadeColorToChildren(this, m_displayedColor);
-}
-
 void sgCascadeColorToChildren(SGNode* node, const sgColor3B& displayedColor) {
   if (!node || !node->getChildren()) return;
   for (SGObject* o : *node->getChildren()) {

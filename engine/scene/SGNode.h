@@ -243,10 +243,17 @@ inline sgBlendFunc sgBlendFuncPremultiplied() { return sgBlendFunc{1 /*GL_ONE*/,
 inline sgBlendFunc sgBlendFuncStraight() { return sgBlendFunc{0x0302 /*GL_SRC_ALPHA*/, 0x0303}; }
 inline sgBlendFunc sgBlendFuncDisable() { return sgBlendFunc{1 /*GL_ONE*/, 0 /*GL_ZERO*/}; }
 
-// A node with colour and opacity, cascading to its RGBA children when enabled.
-class SGNodeRGBA : public SGNode, public SGRGBAProtocol {
+// Shared by every RGBA class: pass a displayed colour or opacity on to the
+// node's children that have the RGBA protocol.
+void sgCascadeColorToChildren(SGNode* node, const sgColor3B& displayedColor);
+void sgCascadeOpacityToChildren(SGNode* node, uint8_t displayedOpacity);
+
+// The colour-and-opacity protocol and its state, given to a node class `Base`
+// (SGNode or one of its kind). Cascading to RGBA children is off until enabled;
+// a colour or opacity set while it is on is at once combined with the parent's.
+template <class Base>
+class SGRGBANodeOf : public Base, public SGRGBAProtocol {
  public:
-  static SGNodeRGBA* create();
   bool init() override;
 
   void setColor(const sgColor3B& color) override;
@@ -265,16 +272,63 @@ class SGNodeRGBA : public SGNode, public SGRGBAProtocol {
   void updateDisplayedOpacity(uint8_t parentOpacity) override;
 
  protected:
-  SGNodeRGBA() = default;
+  SGRGBANodeOf() = default;
 
   uint8_t m_displayedOpacity = 255, m_realOpacity = 255;
   sgColor3B m_displayedColor = sgWHITE, m_realColor = sgWHITE;
   bool m_cascadeColorEnabled = false, m_cascadeOpacityEnabled = false, m_opacityModifyRGB = false;
 };
 
-// Shared by every RGBA class: pass a displayed colour or opacity on to the
-// node's children that have the RGBA protocol.
-void sgCascadeColorToChildren(SGNode* node, const sgColor3B& displayedColor);
-void sgCascadeOpacityToChildren(SGNode* node, uint8_t displayedOpacity);
+// A node with colour and opacity, cascading to its RGBA children when enabled.
+class SGNodeRGBA : public SGRGBANodeOf<SGNode> {
+ public:
+  static SGNodeRGBA* create();
+
+ protected:
+  SGNodeRGBA() = default;
+};
+
+// ---------------------------------------------------------------- SGRGBANodeOf
+
+template <class Base>
+bool SGRGBANodeOf<Base>::init() {
+  if (!Base::init()) return false;
+  m_displayedOpacity = m_realOpacity = 255;
+  m_displayedColor = m_realColor = sgWHITE;
+  m_cascadeOpacityEnabled = m_cascadeColorEnabled = false;
+  return true;
+}
+
+template <class Base>
+void SGRGBANodeOf<Base>::setOpacity(uint8_t opacity) {
+  m_displayedOpacity = m_realOpacity = opacity;
+  if (m_cascadeOpacityEnabled) {
+    auto* parent = dynamic_cast<SGRGBAProtocol*>(this->getParent());
+    updateDisplayedOpacity(parent && parent->isCascadeOpacityEnabled() ? parent->getDisplayedOpacity() : 255);
+  }
+}
+
+template <class Base>
+void SGRGBANodeOf<Base>::updateDisplayedOpacity(uint8_t parentOpacity) {
+  m_displayedOpacity = static_cast<uint8_t>(m_realOpacity * parentOpacity / 255);
+  if (m_cascadeOpacityEnabled) sgCascadeOpacityToChildren(this, m_displayedOpacity);
+}
+
+template <class Base>
+void SGRGBANodeOf<Base>::setColor(const sgColor3B& color) {
+  m_displayedColor = m_realColor = color;
+  if (m_cascadeColorEnabled) {
+    auto* parent = dynamic_cast<SGRGBAProtocol*>(this->getParent());
+    updateDisplayedColor(parent && parent->isCascadeColorEnabled() ? parent->getDisplayedColor() : sgWHITE);
+  }
+}
+
+template <class Base>
+void SGRGBANodeOf<Base>::updateDisplayedColor(const sgColor3B& parentColor) {
+  m_displayedColor.r = static_cast<uint8_t>(m_realColor.r * parentColor.r / 255);
+  m_displayedColor.g = static_cast<uint8_t>(m_realColor.g * parentColor.g / 255);
+  m_displayedColor.b = static_cast<uint8_t>(m_realColor.b * parentColor.b / 255);
+  if (m_cascadeColorEnabled) sgCascadeColorToChildren(this, m_displayedColor);
+}
 
 }  // namespace stage2d

@@ -32,6 +32,16 @@ SGSprite* made(SGSprite* sprite, Init init) {
   return autoreleased(sprite);
 }
 
+// The untransformed quad: `size` at `offset`, in the sprite's own space.
+void placeQuad(sgV3F_C4B_T2F_Quad* quad, const SGPoint& offset, const SGSize& size) {
+  float x1 = offset.x, y1 = offset.y;
+  float x2 = x1 + size.width, y2 = y1 + size.height;
+  quad->bl.vertices = {x1, y1, 0};
+  quad->br.vertices = {x2, y1, 0};
+  quad->tl.vertices = {x1, y2, 0};
+  quad->tr.vertices = {x2, y2, 0};
+}
+
 }  // namespace
 
 SGSprite::SGSprite() = default;
@@ -153,12 +163,7 @@ void SGSprite::setTextureRect(const SGRect& rect, bool rotated, const SGSize& un
     setDirty(true);
     return;
   }
-  float x1 = m_offsetPosition.x, y1 = m_offsetPosition.y;
-  float x2 = x1 + m_rect.size.width, y2 = y1 + m_rect.size.height;
-  m_quad.bl.vertices = {x1, y1, 0};
-  m_quad.br.vertices = {x2, y1, 0};
-  m_quad.tl.vertices = {x1, y2, 0};
-  m_quad.tr.vertices = {x2, y2, 0};
+  placeQuad(&m_quad, m_offsetPosition, m_rect.size);
 }
 
 void SGSprite::setVertexRect(const SGRect& rect) { m_rect = rect; }
@@ -169,30 +174,22 @@ void SGSprite::setTextureCoords(const SGRect& rect) {
   SGTexture2D* texture = m_batchNode && m_textureAtlas ? m_textureAtlas->getTexture() : m_texture;
   if (!texture || texture->getPixelsWide() == 0 || texture->getPixelsHigh() == 0) return;
   float w = static_cast<float>(texture->getPixelsWide()), h = static_cast<float>(texture->getPixelsHigh());
-  float left, right, top, bottom;
-  if (m_rectRotated) {
-    left = rect.origin.x / w;
-    right = (rect.origin.x + rect.size.height) / w;
-    top = rect.origin.y / h;
-    bottom = (rect.origin.y + rect.size.width) / h;
-    if (m_flipX) std::swap(top, bottom);
-    if (m_flipY) std::swap(left, right);
-    m_quad.bl.texCoords = {left, top};
-    m_quad.br.texCoords = {left, bottom};
-    m_quad.tl.texCoords = {right, top};
-    m_quad.tr.texCoords = {right, bottom};
-  } else {
-    left = rect.origin.x / w;
-    right = (rect.origin.x + rect.size.width) / w;
-    top = rect.origin.y / h;
-    bottom = (rect.origin.y + rect.size.height) / h;
-    if (m_flipX) std::swap(left, right);
-    if (m_flipY) std::swap(top, bottom);
-    m_quad.bl.texCoords = {left, bottom};
-    m_quad.br.texCoords = {right, bottom};
-    m_quad.tl.texCoords = {left, top};
-    m_quad.tr.texCoords = {right, top};
-  }
+  // The texture footprint; the picture's own x and y run along the texture's
+  // u and v, or along v and u when it is stored turned.
+  float footWidth = m_rectRotated ? rect.size.height : rect.size.width;
+  float footHeight = m_rectRotated ? rect.size.width : rect.size.height;
+  float left = rect.origin.x / w, right = (rect.origin.x + footWidth) / w;
+  float top = rect.origin.y / h, bottom = (rect.origin.y + footHeight) / h;
+  // Texture coordinates at the picture's left and right, and at its bottom and top.
+  float x0 = m_rectRotated ? top : left, x1 = m_rectRotated ? bottom : right;
+  float y0 = m_rectRotated ? left : bottom, y1 = m_rectRotated ? right : top;
+  if (m_flipX) std::swap(x0, x1);
+  if (m_flipY) std::swap(y0, y1);
+  auto at = [this](float x, float y) { return m_rectRotated ? sgTex2F{y, x} : sgTex2F{x, y}; };
+  m_quad.bl.texCoords = at(x0, y0);
+  m_quad.br.texCoords = at(x1, y0);
+  m_quad.tl.texCoords = at(x0, y1);
+  m_quad.tr.texCoords = at(x1, y1);
 }
 
 // ------------------------------------------------------------------ frames
@@ -322,12 +319,7 @@ void SGSprite::setBatchNode(SGSpriteBatchNode* batchNode) {
     m_atlasIndex = kSGSpriteNoAtlasIndex;
     m_textureAtlas = nullptr;
     m_dirty = m_recursiveDirty = false;
-    float x1 = m_offsetPosition.x, y1 = m_offsetPosition.y;
-    float x2 = x1 + m_rect.size.width, y2 = y1 + m_rect.size.height;
-    m_quad.bl.vertices = {x1, y1, 0};
-    m_quad.br.vertices = {x2, y1, 0};
-    m_quad.tl.vertices = {x1, y2, 0};
-    m_quad.tr.vertices = {x2, y2, 0};
+    placeQuad(&m_quad, m_offsetPosition, m_rect.size);
   } else {
     m_transformToBatch = SGAffineTransformIdentity;
     m_dirty = m_recursiveDirty = true;   // the first updateTransform writes the quad

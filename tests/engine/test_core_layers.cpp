@@ -1,5 +1,7 @@
 // Layers without GL: colour-layer geometry, gradient corner colours, the
 // multiplexer's switching.
+#include <type_traits>
+
 #include "core_test_support.h"
 #include "engine/input/SGTouchDispatcher.h"
 #include "engine/scene/SGLayer.h"
@@ -59,6 +61,39 @@ TEST_F(LayersTest, GradientCornersFollowTheVector) {
   EXPECT_EQ(plain->getStartColor(), sgc3(0, 0, 0));
   EXPECT_EQ(plain->getEndOpacity(), 255);
   EXPECT_EQ(plain->getVector(), SGPoint(0, -1));
+}
+
+// Layers and nodes share one colour protocol: each finds the other as an RGBA
+// parent or child, and a colour layer's quad follows what it is shown with.
+TEST_F(LayersTest, RGBALayersAndNodesCascadeIntoEachOther) {
+  static_assert(std::is_base_of<SGLayer, SGLayerRGBA>::value && std::is_base_of<SGRGBAProtocol, SGLayerRGBA>::value,
+                "an RGBA layer is a layer with the colour protocol");
+  static_assert(std::is_base_of<SGNode, SGNodeRGBA>::value && std::is_base_of<SGRGBAProtocol, SGNodeRGBA>::value,
+                "an RGBA node is a node with the colour protocol");
+  SGLayerRGBA* layer = SGLayerRGBA::create();
+  SGNodeRGBA* node = SGNodeRGBA::create();
+  SGLayerColor* colour = SGLayerColor::create(sgc4(255, 255, 255, 255), 10, 10);
+  SGNode* asNode = layer;
+  EXPECT_EQ(dynamic_cast<SGRGBAProtocol*>(asNode), static_cast<SGRGBAProtocol*>(layer));
+  layer->addChild(node);
+  node->addChild(colour);
+  layer->setCascadeColorEnabled(true);
+  layer->setCascadeOpacityEnabled(true);
+  node->setCascadeColorEnabled(true);
+  node->setCascadeOpacityEnabled(true);
+
+  layer->setColor(sgc3(128, 255, 0));
+  layer->setOpacity(128);
+  EXPECT_EQ(node->getDisplayedColor(), sgc3(128, 255, 0));
+  EXPECT_EQ(colour->getDisplayedColor(), sgc3(128, 255, 0));
+  EXPECT_EQ(colour->getDisplayedOpacity(), 128);
+  EXPECT_EQ(colour->getColor(), sgc3(255, 255, 255)) << "its own colour stays";
+  EXPECT_TRUE(near(colour->getSquareColors()[0], sgColor4F{128 / 255.f, 1, 0, 128 / 255.f}));
+
+  node->setOpacity(128);   // combined with the layer's at once
+  EXPECT_EQ(node->getDisplayedOpacity(), 64);
+  EXPECT_EQ(colour->getDisplayedOpacity(), 64);
+  EXPECT_EQ(layer->getDisplayedOpacity(), 128);
 }
 
 TEST_F(LayersTest, MultiplexShowsOneLayerAtATime) {

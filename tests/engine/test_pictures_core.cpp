@@ -1,84 +1,17 @@
 // Pictures: colour layers, gradients and z-order rendered headless through
 // Mesa, checked at known pixels. Screenshots go to the test output folder.
-#include <cstdlib>
-#include <memory>
-
-#include "core_test_support.h"
-#include "engine/platform/SGGLSurface.h"
-#include "engine/renderer/SGGLStateCache.h"
-#include "engine/renderer/SGShaderCache.h"
-#include "engine/scene/SGGLView.h"
 #include "engine/scene/SGLayer.h"
-#include "engine/scene/SGScene.h"
+#include "gl_test_support.h"
 
 namespace stage2d {
 namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
 
-struct Pixel {
-  int r, g, b, a;
-};
+using testing_support::Pixel;
 
-class PicturesTest : public testing_support::EngineTest {
- protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    s_surface = SGGLSurface::createHeadless(kWidth, kHeight, &error).release();
-    if (!s_surface) s_error = error;
-  }
-  static void TearDownTestSuite() {
-    SGShaderCache::purgeSharedShaderCache();
-    delete s_surface;
-    s_surface = nullptr;
-  }
-
-  void SetUp() override {
-    EngineTest::SetUp();
-    ASSERT_NE(s_surface, nullptr) << "no headless GL surface: " << s_error;
-    ASSERT_TRUE(s_surface->makeCurrent());
-    // Whatever ran before may have left programs or state of another context.
-    sgGLInvalidateStateCache();
-    SGShaderCache::getInstance()->reloadDefaultShaders();
-    view = SGGLView::create();
-    view->setFrameSize(kWidth, kHeight);
-    view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
-    SGDirector::getInstance()->setOpenGLView(view);
-    scene = SGScene::create();
-    SGDirector::getInstance()->runWithScene(scene);
-  }
-
-  // Renders one frame and reads it back; x, y in GL order (origin bottom left).
-  void render(const char* name) {
-    frame();
-    m_pixels = s_surface->readPixels();
-    if (const char* dir = std::getenv("STAGE2D_BINARY_DIR")) {
-      const std::string out = std::string(dir) + "/test-output/engine";
-      std::system(("mkdir -p '" + out + "'").c_str());
-      s_surface->savePNG(out + "/" + name + ".png");
-    }
-  }
-  Pixel at(int x, int y) const {
-    const size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
-    return Pixel{m_pixels[i], m_pixels[i + 1], m_pixels[i + 2], m_pixels[i + 3]};
-  }
-  void expectPixel(int x, int y, Pixel want, int tolerance = 2) const {
-    const Pixel p = at(x, y);
-    EXPECT_TRUE(std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
-                std::abs(p.b - want.b) <= tolerance)
-        << "at (" << x << ", " << y << "): " << p.r << "," << p.g << "," << p.b << " want " << want.r << ","
-        << want.g << "," << want.b;
-  }
-
-  static SGGLSurface* s_surface;
-  static std::string s_error;
-  SGGLView* view = nullptr;
-  SGScene* scene = nullptr;
-  std::vector<uint8_t> m_pixels;
-};
-
-SGGLSurface* PicturesTest::s_surface = nullptr;
-std::string PicturesTest::s_error;
+// The director keeps its default projection; tests that care set their own.
+using PicturesTest = testing_support::GLSceneTest<kWidth, kHeight, kSGDirectorProjectionDefault, 2>;
 
 TEST_F(PicturesTest, ColourLayerFillsTheWindowInEitherProjection) {
   scene->addChild(SGLayerColor::create(sgc4(255, 0, 0, 255)));

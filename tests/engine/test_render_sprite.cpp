@@ -268,6 +268,37 @@ TEST_F(RenderSpriteTest, SheetFramesRotatedAndTrimmed) {
   expectPixel(72, 72, kBlack);
 }
 
+// The rotated frame lies 16 x 32 in the left column of the 64 x 64 sheet:
+// u 0..0.25, v 0..0.5. Flipping in x runs along v, flipping in y along u.
+TEST_F(RenderSpriteTest, RotatedFramesFlipAlongTheirOwnAxes) {
+  ASSERT_TRUE(SGSpriteFrameCache::getInstance()->addSpriteFramesWithFile(writeSheet("flips", standardFrames()).c_str()));
+  struct UV { float u, v; };
+  struct Case { bool flipX, flipY; UV bl, br, tl, tr; };
+  const Case cases[] = {
+      {false, false, {0, 0}, {0, 0.5f}, {0.25f, 0}, {0.25f, 0.5f}},
+      {true, false, {0, 0.5f}, {0, 0}, {0.25f, 0.5f}, {0.25f, 0}},
+      {false, true, {0.25f, 0}, {0.25f, 0.5f}, {0, 0}, {0, 0.5f}},
+      {true, true, {0.25f, 0.5f}, {0.25f, 0}, {0, 0.5f}, {0, 0}},
+  };
+  SGSprite* sprite = centred(SGSprite::createWithSpriteFrameName("rotated.png"));
+  ASSERT_NE(sprite, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.flipX) + std::to_string(c.flipY));
+    sprite->setFlipX(c.flipX);
+    sprite->setFlipY(c.flipY);
+    const sgV3F_C4B_T2F_Quad& q = sprite->getQuad();
+    const std::pair<const sgTex2F*, UV> corners[] = {
+        {&q.bl.texCoords, c.bl}, {&q.br.texCoords, c.br}, {&q.tl.texCoords, c.tl}, {&q.tr.texCoords, c.tr}};
+    for (const auto& corner : corners) {
+      EXPECT_FLOAT_EQ(corner.first->u, corner.second.u);
+      EXPECT_FLOAT_EQ(corner.first->v, corner.second.v);
+    }
+    render(c.flipX ? "frame_rotated_flipped" : "frame_rotated_unflipped");
+    expectPixel(56, 64, c.flipX ? kGreen : kRed);
+    expectPixel(72, 64, c.flipX ? kRed : kGreen);
+  }
+}
+
 TEST_F(RenderSpriteTest, DisplayFramesRoundTrip) {
   std::string plist = writeSheet("display", standardFrames());
   SGSpriteFrameCache* frames = SGSpriteFrameCache::getInstance();

@@ -1,25 +1,15 @@
-// Shared set-up for the renderer's GL tests: one headless surface per test
-// program, a director running an empty scene in 2D projection, and helpers to
-// write small test images and read pixels back. Screenshots go to the test
-// output folder.
+// Shared set-up for the renderer's GL tests: a 128 x 128 surface, a director
+// running an empty scene in 2D projection, and helpers to write small test
+// images. Screenshots go to the test output folder.
 #pragma once
 
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core_test_support.h"
-#include "engine/platform/SGGLSurface.h"
-#include "engine/renderer/SGGLStateCache.h"
 #include "engine/renderer/SGImage.h"
-#include "engine/renderer/SGShaderCache.h"
-#include "engine/renderer/SGTextureCache.h"
-#include "engine/scene/SGAnimationCache.h"
-#include "engine/scene/SGGLView.h"
-#include "engine/scene/SGScene.h"
-#include "engine/scene/SGSpriteFrameCache.h"
+#include "gl_test_support.h"
 
 namespace stage2d {
 namespace render_testing {
@@ -40,67 +30,10 @@ inline const std::string& renderTempDir() {
 
 constexpr int kWidth = 128, kHeight = 128;
 
-struct Pixel {
-  int r, g, b, a;
-};
+using testing_support::Pixel;
 
-class RenderTest : public testing_support::EngineTest {
+class RenderTest : public testing_support::GLSceneTest<kWidth, kHeight, kSGDirectorProjection2D, 3> {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    s_surface = SGGLSurface::createHeadless(kWidth, kHeight, &error).release();
-    if (!s_surface) s_error = error;
-  }
-  static void TearDownTestSuite() {
-    SGShaderCache::purgeSharedShaderCache();
-    delete s_surface;
-    s_surface = nullptr;
-  }
-
-  void SetUp() override {
-    EngineTest::SetUp();
-    ASSERT_NE(s_surface, nullptr) << "no headless GL surface: " << s_error;
-    ASSERT_TRUE(s_surface->makeCurrent());
-    sgGLInvalidateStateCache();
-    SGShaderCache::getInstance()->reloadDefaultShaders();
-    view = SGGLView::create();
-    view->setFrameSize(kWidth, kHeight);
-    view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
-    SGDirector::getInstance()->setOpenGLView(view);
-    SGDirector::getInstance()->setProjection(kSGDirectorProjection2D);
-    scene = SGScene::create();
-    SGDirector::getInstance()->runWithScene(scene);
-  }
-
-  void TearDown() override {
-    SGAnimationCache::purgeSharedAnimationCache();
-    SGSpriteFrameCache::purgeSharedSpriteFrameCache();
-    SGTextureCache::purgeSharedTextureCache();
-    EngineTest::TearDown();
-  }
-
-  // One frame, read back; pixels are addressed in GL order (origin bottom left).
-  void render(const char* name) {
-    frame();
-    m_pixels = s_surface->readPixels();
-    if (const char* dir = std::getenv("STAGE2D_BINARY_DIR")) {
-      const std::string out = std::string(dir) + "/test-output/engine";
-      std::system(("mkdir -p '" + out + "'").c_str());
-      s_surface->savePNG(out + "/" + name + ".png");
-    }
-  }
-  Pixel at(int x, int y) const {
-    const size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
-    return Pixel{m_pixels[i], m_pixels[i + 1], m_pixels[i + 2], m_pixels[i + 3]};
-  }
-  void expectPixel(int x, int y, Pixel want, int tolerance = 3) const {
-    const Pixel p = at(x, y);
-    EXPECT_TRUE(std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
-                std::abs(p.b - want.b) <= tolerance)
-        << "at (" << x << ", " << y << "): " << p.r << "," << p.g << "," << p.b << " want " << want.r << ","
-        << want.g << "," << want.b;
-  }
-
   // A straight-alpha RGBA image of w x h made by `colour(x, y)` (y = 0 is the top row).
   static SGImage* makeImage(int w, int h, const std::function<Pixel(int, int)>& colour) {
     std::vector<uint8_t> px;
@@ -125,12 +58,6 @@ class RenderTest : public testing_support::EngineTest {
     if (!bottom) return right ? Pixel{0, 255, 0, 255} : Pixel{255, 0, 0, 255};
     return right ? Pixel{255, 255, 255, 255} : Pixel{0, 0, 255, 255};
   }
-
-  inline static SGGLSurface* s_surface = nullptr;
-  inline static std::string s_error;
-  SGGLView* view = nullptr;
-  SGScene* scene = nullptr;
-  std::vector<uint8_t> m_pixels;
 };
 
 }  // namespace render_testing
