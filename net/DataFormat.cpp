@@ -65,6 +65,36 @@ const uint8_t* valueBytesOf(CAutoExpandBuffer<512>& cache, const Node& node) {
   return node.cache_offset >= 0 ? cache.GetPtr() + node.cache_offset : node.external;
 }
 
+// Copies a value to be stored into a container's value cache, value as
+// Dict::__Set takes it: its offset there (-1 for an empty value) and, for a
+// container, the length of the encoding it wrote. False, nothing to store, for
+// a missing value, a container that wrote nothing, or a cache that could not grow.
+bool cacheValue(CAutoExpandBuffer<512>& cache, uint8_t tag, const void* value, unsigned* length, int* offset) {
+  *offset = -1;
+  if (tag == kTagDict || tag == kTagList) {
+    IData* data = value ? *static_cast<IData* const*>(value) : nullptr;
+    if (!data) return false;
+    unsigned before = cache.GetDataSize();
+    data->Dump(&cache);
+    *length = cache.GetDataSize() - before;
+    if (*length == 0) return false;
+    *offset = static_cast<int>(before);
+  } else if (*length > 0) {
+    const void* bytes = value;
+    if (tag == kTagString || tag == kTagString11) bytes = value ? *static_cast<const void* const*>(value) : nullptr;
+    *offset = appendToCache(cache, bytes, *length);
+    if (*offset < 0) return false;
+  }
+  return true;
+}
+
+// The container parsed for an entry of tag 7 or 8, or null when there is none.
+template <class Slot>
+IData* parsedChild(const Slot& slot) {
+  uint8_t tag = slot.node.value_tag;
+  return tag == kTagDict ? slot.dict_child : tag == kTagList ? slot.list_child : nullptr;
+}
+
 // Destroys the child containers parsed for an entry.
 template <class Slot>
 void dropChildContainers(Slot& slot) {
@@ -74,6 +104,74 @@ void dropChildContainers(Slot& slot) {
   cache->DestroyList(slot.list_child);
   slot.dict_child = nullptr;
   slot.list_child = nullptr;
+}
+
+template <class Slots>
+void dropAllChildContainers(Slots& slots) {
+  for (unsigned i = 0; i < slots.Size(); ++i) dropChildContainers(slots[i]);
+}
+
+// Points a loaded entry at its value bytes, which stay in the loaded range.
+template <class Node>
+void referToLoaded(Node& node, uint8_t tag, uint32_t length, const uint8_t* value) {
+  node.value_tag = tag;
+  node.value_length = length;
+  node.external = value;
+  node.cache_offset = -1;
+}
+
+// Appends a container's encoding: its header, each entry as write_entry
+// appends it, and the entry count written into the header.
+template <class Slots, class WriteEntry>
+void dumpContainer(IAutoExpandBuffer* buffer, uint8_t tag, const Slots& slots, WriteEntry write_entry) {
+  unsigned headerOffset = __write_header(buffer, tag);
+  unsigned count = slots.Size();
+  for (unsigned i = 0; i < count; ++i) write_entry(slots[i]);
+  __write_u32_at(buffer, headerOffset + 1, count);
+}
+
+// Appends an entry's value after its header, whose value length lies at
+// length_offset: a parsed child's own encoding, with that length set to what
+// it wrote, or else the stored bytes.
+template <class Slot>
+void dumpValue(IAutoExpandBuffer* buffer, CAutoExpandBuffer<512>& cache, const Slot& slot, unsigned length_offset) {
+  if (IData* child = parsedChild(slot)) {
+    unsigned before = buffer->GetDataSize();
+    child->Dump(buffer);
+    __write_u32_at(buffer, length_offset, buffer->GetDataSize() - before);
+  } else {
+    buffer->Append(valueBytesOf(cache, slot.node), slot.node.value_length);
+  }
+}
+
+// Calls visit(index, count, slot, value_bytes, child) once for every entry, as
+// Dict::Each describes; how many calls returned true. A visit that removes
+// entries ends the walk at the new end.
+template <class Slots, class Visit>
+unsigned visitSlots(Slots& slots, CAutoExpandBuffer<512>& cache, Visit visit) {
+  unsigned visited = 0;
+  unsigned count = slots.Size();
+  for (unsigned i = 0; i < count && i < slots.Size(); ++i) {
+    auto& slot = slots[i];
+    IData* child = parsedChild(slot);
+    const void* bytes = child ? nullptr : valueBytesOf(cache, slot.node);
+    if (visit(i, count, slot, bytes, child)) ++visited;
+  }
+  return visited;
+}
+
+// Copies every value still in the loaded bytes into the value cache, for a
+// child parsed from its parent's cache (which moves when the parent grows).
+template <class Slots>
+void ownLoadedValues(Slots& slots, CAutoExpandBuffer<512>& cache) {
+  for (unsigned i = 0; i < slots.Size(); ++i) {
+    auto& node = slots[i].node;
+    if (node.cache_offset >= 0 || node.value_length == 0) continue;
+    int offset = appendToCache(cache, node.external, node.value_length);
+    if (offset < 0) continue;
+    node.cache_offset = offset;
+    node.external = nullptr;
+  }
 }
 
 }  // namespace
@@ -89,9 +187,7 @@ bool __HASH_KEY::operator==(const __HASH_KEY& other) const {
 }
 
 // ---------------------------------------------------------------- [SECTION] Dict
-Dict::~Dict() {
-  for (unsigned i = 0; i < m_entries.Size(); ++i) DropChildren(m_entries[i]);
-}
+Dict::~Dict() { dropAllChildContainers(m_entries); }
 
 // Fills key from a key value: type 1 from an int32_t, 14 from an int16_t
 // (sign-extended), 15 from a uint8_t (zero-extended), 3 from a NUL-terminated
@@ -135,7 +231,7 @@ const uint8_t* Dict::ValueBytes(const __KEYVALUE_DATA_NODE& node) { return value
 void Dict::DropChildren(Slot& slot) { dropChildContainers(slot); }
 
 void Dict::Clear() {
-  for (unsigned i = 0; i < m_entries.Size(); ++i) DropChildren(m_entries[i]);
+  dropAllChildContainers(m_entries);
   m_entries.Clear();
   m_index.Clear();
   m_cache.Reset(false);
@@ -265,10 +361,7 @@ void Dict::Load(CBufferReader* reader) {
     if (!slot) break;
     slot->node.key_type = entry[0];
     slot->node.key_length = canonical;
-    slot->node.value_tag = entry[5];
-    slot->node.value_length = valueLength;
-    slot->node.external = value;
-    slot->node.cache_offset = -1;
+    referToLoaded(slot->node, entry[5], valueLength, value);
   }
 }
 
@@ -276,25 +369,13 @@ void Dict::Load(CBufferReader* reader) {
 // entry's stored bytes, with the entry's value length set to what it wrote.
 void Dict::Dump(IAutoExpandBuffer* buffer) {
   if (!buffer) return;
-  unsigned headerOffset = __write_header(buffer, kTagDict);
-  unsigned count = m_entries.Size();
-  for (unsigned i = 0; i < count; ++i) {
-    const Slot& slot = m_entries[i];
-    const __KEYVALUE_DATA_NODE& node = slot.node;
-    IData* child = node.value_tag == kTagDict ? slot.dict_child : node.value_tag == kTagList ? slot.list_child : nullptr;
+  dumpContainer(buffer, kTagDict, m_entries, [&](const Slot& slot) {
     unsigned entryOffset = buffer->GetDataSize();
-    buffer->Append(&node, kEntryHeaderSize);
-    if (node.key_type == kKeyText) buffer->Append(slot.key.text, node.key_length);
+    buffer->Append(&slot.node, kEntryHeaderSize);
+    if (slot.node.key_type == kKeyText) buffer->Append(slot.key.text, slot.node.key_length);
     else buffer->Append(&slot.key.value, 4);
-    if (child) {
-      unsigned before = buffer->GetDataSize();
-      child->Dump(buffer);
-      __write_u32_at(buffer, entryOffset + 6, buffer->GetDataSize() - before);
-    } else {
-      buffer->Append(ValueBytes(node), node.value_length);
-    }
-  }
-  __write_u32_at(buffer, headerOffset + 1, count);
+    dumpValue(buffer, m_cache, slot, entryOffset + 6);
+  });
 }
 
 // Stores one entry, replacing any entry of that key and dropping its parsed
@@ -308,20 +389,7 @@ bool Dict::__Set(uint8_t key_type, const void* key, uint8_t value_tag, const voi
   unsigned keyLength = 0;
   if (!BuildHashKey(hashKey, key_type, key, &keyLength)) return false;
   int offset = -1;
-  if (value_tag == kTagDict || value_tag == kTagList) {
-    IData* data = value ? *static_cast<IData* const*>(value) : nullptr;
-    if (!data) return false;
-    unsigned before = m_cache.GetDataSize();
-    data->Dump(&m_cache);
-    length = m_cache.GetDataSize() - before;
-    if (length == 0) return false;
-    offset = static_cast<int>(before);
-  } else if (length > 0) {
-    const void* bytes = value;
-    if (value_tag == kTagString || value_tag == kTagString11) bytes = value ? *static_cast<const void* const*>(value) : nullptr;
-    offset = CacheData(bytes, length);
-    if (offset < 0) return false;
-  }
+  if (!cacheValue(m_cache, value_tag, value, &length, &offset)) return false;
   Slot* slot = Upsert(ViewOf(hashKey));
   if (!slot) return false;
   slot->node.key_type = key_type;
@@ -345,6 +413,27 @@ const void* Dict::__Get(uint8_t key_type, const void* key, unsigned& length) {
   return ValueBytes(m_entries[at].node);
 }
 
+// The nested container of an entry (of a Dict or a List), parsed on first call
+// and kept; null for a value that is not tagged 7 (or 8) with bytes that begin
+// so, or a container that would lie deeper than kMaxNestingDepth.
+template <class EntrySlot>
+IData* Dict::ChildOf(EntrySlot& slot, CAutoExpandBuffer<512>& cache, unsigned depth) {
+  uint8_t tag = slot.node.value_tag;
+  const uint8_t* bytes = valueBytesOf(cache, slot.node);
+  if ((tag != kTagDict && tag != kTagList) || !bytes || bytes[0] != tag) return nullptr;
+  if (IData* parsed = parsedChild(slot)) return parsed;
+  if (depth >= kMaxNestingDepth) return nullptr;
+  CBufferReader reader(bytes, slot.node.value_length);
+  auto load = [&](auto* child) {
+    child->m_depth = depth + 1;
+    child->Load(&reader);
+    if (slot.node.cache_offset >= 0) child->OwnValues();  // the parent's cache may move on its next store
+    return child;
+  };
+  if (tag == kTagDict) return slot.dict_child = load(__tmp_cache::GetInstance()->CreateDict());
+  return slot.list_child = load(__tmp_cache::GetInstance()->CreateList());
+}
+
 // The entry's nested container, parsed on first call and kept, so that
 // changes made to it are what Dump and Each see. Null for an absent key, a
 // value that is not tagged 7 (or 8) with bytes that begin so, or a container
@@ -354,29 +443,7 @@ IData* Dict::__GetData(uint8_t key_type, const void* key) {
   if (!BuildHashKey(hashKey, key_type, key, nullptr)) return nullptr;
   int at = Find(ViewOf(hashKey));
   if (at < 0) return nullptr;
-  Slot& slot = m_entries[at];
-  uint8_t tag = slot.node.value_tag;
-  const uint8_t* bytes = ValueBytes(slot.node);
-  if ((tag != kTagDict && tag != kTagList) || !bytes || bytes[0] != tag) return nullptr;
-  if (tag == kTagDict && slot.dict_child) return slot.dict_child;
-  if (tag == kTagList && slot.list_child) return slot.list_child;
-  if (m_depth >= kMaxNestingDepth) return nullptr;
-  CBufferReader reader(bytes, slot.node.value_length);
-  bool cached = slot.node.cache_offset >= 0;
-  if (tag == kTagDict) {
-    Dict* child = __tmp_cache::GetInstance()->CreateDict();
-    child->m_depth = m_depth + 1;
-    child->Load(&reader);
-    if (cached) child->OwnValues();  // our cache may move on the next __Set
-    slot.dict_child = child;
-    return child;
-  }
-  List* child = __tmp_cache::GetInstance()->CreateList();
-  child->m_depth = m_depth + 1;
-  child->Load(&reader);
-  if (cached) child->OwnValues();
-  slot.list_child = child;
-  return child;
+  return ChildOf(m_entries[at], m_cache, m_depth);
 }
 
 void Dict::__Remove(uint8_t key_type, const void* key) {
@@ -394,35 +461,15 @@ void Dict::__Remove(uint8_t key_type, const void* key) {
 // are the entry's bytes. Returns how many visits returned true.
 unsigned Dict::Each(DictVisitor visitor, void* user) {
   if (!visitor) return 0;
-  unsigned visited = 0;
-  unsigned count = m_entries.Size();
-  for (unsigned i = 0; i < count && i < m_entries.Size(); ++i) {
-    Slot& slot = m_entries[i];
-    uint8_t tag = slot.node.value_tag;
-    IData* child = tag == kTagDict ? slot.dict_child : tag == kTagList ? slot.list_child : nullptr;
-    const void* bytes = child ? nullptr : ValueBytes(slot.node);
-    if (visitor(i, count, &slot.key, &slot.node, bytes, child, user)) ++visited;
-  }
-  return visited;
+  return visitSlots(m_entries, m_cache, [&](unsigned i, unsigned count, Slot& slot, const void* bytes, IData* child) {
+    return visitor(i, count, &slot.key, &slot.node, bytes, child, user);
+  });
 }
 
-// Copies every value still in the loaded bytes into the value cache, for a
-// child parsed from its parent's cache (which moves when the parent grows).
-void Dict::OwnValues() {
-  for (unsigned i = 0; i < m_entries.Size(); ++i) {
-    __KEYVALUE_DATA_NODE& node = m_entries[i].node;
-    if (node.cache_offset >= 0 || node.value_length == 0) continue;
-    int offset = CacheData(node.external, node.value_length);
-    if (offset < 0) continue;
-    node.cache_offset = offset;
-    node.external = nullptr;
-  }
-}
+void Dict::OwnValues() { ownLoadedValues(m_entries, m_cache); }
 
 // ---------------------------------------------------------------- [SECTION] List
-List::~List() {
-  for (unsigned i = 0; i < m_elements.Size(); ++i) DropChildren(m_elements[i]);
-}
+List::~List() { dropAllChildContainers(m_elements); }
 
 int List::CacheData(const void* src, unsigned length) { return appendToCache(m_cache, src, length); }
 
@@ -431,7 +478,7 @@ const uint8_t* List::ValueBytes(const __DATA_NODE& node) { return valueBytesOf(m
 void List::DropChildren(Slot& slot) { dropChildContainers(slot); }
 
 void List::Clear() {
-  for (unsigned i = 0; i < m_elements.Size(); ++i) DropChildren(m_elements[i]);
+  dropAllChildContainers(m_elements);
   m_elements.Clear();
   m_cache.Reset(false);
 }
@@ -455,10 +502,7 @@ void List::Load(CBufferReader* reader) {
     if (!value) break;
     Slot* slot = m_elements.PushBack();
     if (!slot) break;
-    slot->node.value_tag = element[0];
-    slot->node.value_length = valueLength;
-    slot->node.external = value;
-    slot->node.cache_offset = -1;
+    referToLoaded(slot->node, element[0], valueLength, value);
   }
 }
 
@@ -466,42 +510,17 @@ void List::Load(CBufferReader* reader) {
 // bytes (with the element's length set to what they wrote).
 void List::Dump(IAutoExpandBuffer* buffer) {
   if (!buffer) return;
-  unsigned headerOffset = __write_header(buffer, kTagList);
-  unsigned count = m_elements.Size();
-  for (unsigned i = 0; i < count; ++i) {
-    const Slot& slot = m_elements[i];
-    const __DATA_NODE& node = slot.node;
-    IData* child = node.value_tag == kTagDict ? slot.dict_child : node.value_tag == kTagList ? slot.list_child : nullptr;
+  dumpContainer(buffer, kTagList, m_elements, [&](const Slot& slot) {
     unsigned elementOffset = buffer->GetDataSize();
-    buffer->Append(&node, kDataHeaderSize);
-    if (child) {
-      unsigned before = buffer->GetDataSize();
-      child->Dump(buffer);
-      __write_u32_at(buffer, elementOffset + 1, buffer->GetDataSize() - before);
-    } else {
-      buffer->Append(ValueBytes(node), node.value_length);
-    }
-  }
-  __write_u32_at(buffer, headerOffset + 1, count);
+    buffer->Append(&slot.node, kDataHeaderSize);
+    dumpValue(buffer, m_cache, slot, elementOffset + 1);
+  });
 }
 
 // Appends one element; value follows Dict::__Set's conventions.
 bool List::__Add(uint8_t value_tag, const void* value, unsigned length) {
   int offset = -1;
-  if (value_tag == kTagDict || value_tag == kTagList) {
-    IData* data = value ? *static_cast<IData* const*>(value) : nullptr;
-    if (!data) return false;
-    unsigned before = m_cache.GetDataSize();
-    data->Dump(&m_cache);
-    length = m_cache.GetDataSize() - before;
-    if (length == 0) return false;
-    offset = static_cast<int>(before);
-  } else if (length > 0) {
-    const void* bytes = value;
-    if (value_tag == kTagString || value_tag == kTagString11) bytes = value ? *static_cast<const void* const*>(value) : nullptr;
-    offset = CacheData(bytes, length);
-    if (offset < 0) return false;
-  }
+  if (!cacheValue(m_cache, value_tag, value, &length, &offset)) return false;
   Slot* slot = m_elements.PushBack();
   if (!slot) return false;
   slot->node.value_tag = value_tag;
@@ -526,29 +545,7 @@ const void* List::__Get(unsigned index, unsigned& length, __DATA_NODE* node_out)
 // the end, for a value that is not a container, or beyond kMaxNestingDepth.
 IData* List::__GetData(unsigned index) {
   if (index >= m_elements.Size()) return nullptr;
-  Slot& slot = m_elements[index];
-  uint8_t tag = slot.node.value_tag;
-  const uint8_t* bytes = ValueBytes(slot.node);
-  if ((tag != kTagDict && tag != kTagList) || !bytes || bytes[0] != tag) return nullptr;
-  if (tag == kTagDict && slot.dict_child) return slot.dict_child;
-  if (tag == kTagList && slot.list_child) return slot.list_child;
-  if (m_depth >= kMaxNestingDepth) return nullptr;
-  CBufferReader reader(bytes, slot.node.value_length);
-  bool cached = slot.node.cache_offset >= 0;
-  if (tag == kTagDict) {
-    Dict* child = __tmp_cache::GetInstance()->CreateDict();
-    child->m_depth = m_depth + 1;
-    child->Load(&reader);
-    if (cached) child->OwnValues();
-    slot.dict_child = child;
-    return child;
-  }
-  List* child = __tmp_cache::GetInstance()->CreateList();
-  child->m_depth = m_depth + 1;
-  child->Load(&reader);
-  if (cached) child->OwnValues();
-  slot.list_child = child;
-  return child;
+  return Dict::ChildOf(m_elements[index], m_cache, m_depth);
 }
 
 // Removes the element and its parsed children; later elements move down.
@@ -562,28 +559,12 @@ void List::__Remove(unsigned index) {
 // Visits every element once, in order, as Dict::Each does.
 unsigned List::Each(ListVisitor visitor, void* user) {
   if (!visitor) return 0;
-  unsigned visited = 0;
-  unsigned count = m_elements.Size();
-  for (unsigned i = 0; i < count && i < m_elements.Size(); ++i) {
-    Slot& slot = m_elements[i];
-    uint8_t tag = slot.node.value_tag;
-    IData* child = tag == kTagDict ? slot.dict_child : tag == kTagList ? slot.list_child : nullptr;
-    const void* bytes = child ? nullptr : ValueBytes(slot.node);
-    if (visitor(i, count, &slot.node, bytes, child, user)) ++visited;
-  }
-  return visited;
+  return visitSlots(m_elements, m_cache, [&](unsigned i, unsigned count, Slot& slot, const void* bytes, IData* child) {
+    return visitor(i, count, &slot.node, bytes, child, user);
+  });
 }
 
-void List::OwnValues() {
-  for (unsigned i = 0; i < m_elements.Size(); ++i) {
-    __DATA_NODE& node = m_elements[i].node;
-    if (node.cache_offset >= 0 || node.value_length == 0) continue;
-    int offset = CacheData(node.external, node.value_length);
-    if (offset < 0) continue;
-    node.cache_offset = offset;
-    node.external = nullptr;
-  }
-}
+void List::OwnValues() { ownLoadedValues(m_elements, m_cache); }
 
 // ---------------------------------------------------------------- [SECTION] __tmp_cache
 void __tmp_cache::DestroyDict(IData* data) { delete dynamic_cast<Dict*>(data); }

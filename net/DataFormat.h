@@ -174,6 +174,8 @@ class Dict : public IData {
   void DropChildren(Slot& slot);
   void OwnValues();                                      // copy every loaded value into the cache
   const uint8_t* ValueBytes(const __KEYVALUE_DATA_NODE& node);
+  template <class EntrySlot>                             // an entry's parsed container, a Dict's or a List's
+  static IData* ChildOf(EntrySlot& slot, CAutoExpandBuffer<512>& cache, unsigned depth);
 
   CAutoExpandBuffer<512> m_cache;  // value cache
   __pool_array<Slot> m_entries;    // entry table, in insertion order

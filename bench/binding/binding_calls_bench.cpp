@@ -14,17 +14,10 @@
 // "net" subtracts the empty loop from both, so it compares the calls alone.
 // Exit code 0 when every ratio meets the goal.
 #include <Python.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <cstring>
-#include <memory>
-#include <string>
 
-#include "engine/platform/Log.h"
-#include "engine/platform/SGGLSurface.h"
-#include "host/Entries.h"
-#include "host/PythonImport.h"
+#include "bench/common/BenchHost.h"
 
 namespace {
 
@@ -76,37 +69,6 @@ def measure(loops, repeat):
     return results
 )PY";
 
-struct Options {
-  long loops = 1000000;
-  int repeat = 7;
-};
-
-bool parse(int argc, char** argv, Options* options) {
-  for (int i = 1; i < argc; ++i) {
-    if (!strcmp(argv[i], "--loops") && i + 1 < argc) options->loops = atol(argv[++i]);
-    else if (!strcmp(argv[i], "--repeat") && i + 1 < argc) options->repeat = atoi(argv[++i]);
-    else return false;
-  }
-  return options->loops > 0 && options->repeat > 0;
-}
-
-// The game as the device starts it, then the script host.
-bool startGame(std::unique_ptr<stage2d::SGGLSurface>* surface) {
-  std::string error;
-  *surface = stage2d::SGGLSurface::createHeadless(960, 640, &error);
-  if (!*surface) {
-    fprintf(stderr, "no headless surface: %s\n", error.c_str());
-    return false;
-  }
-  char writable[] = "/tmp/stage2d-bench-XXXXXX";
-  if (!mkdtemp(writable)) return false;
-  std::string dir = std::string(writable) + "/";
-  stage2d_set_paths(STAGE2D_BENCH_ASSETS, dir.c_str());
-  stage2d_native_init(960, 640);
-  stage2d::host::CPythonImport::GetInstance();
-  return Py_IsInitialized();
-}
-
 // Prints one row; false when the shape misses the goal.
 bool report(PyObject* row) {
   const char *name, *ours, *theirs;
@@ -127,32 +89,18 @@ bool report(PyObject* row) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (!parse(argc, argv, &options)) {
+  long loops = 1000000;
+  int repeat = 7;
+  if (!stage2d::bench::parseCountAndRepeat(argc, argv, "--loops", &loops, &repeat)) {
     fprintf(stderr, "usage: binding_calls_bench [--loops N] [--repeat R]\n");
     return 2;
   }
-  std::unique_ptr<stage2d::SGGLSurface> surface;
-  stage2d::log::setStderr(false);  // the start-up's messages are not the figures
-  bool started = startGame(&surface);
-  stage2d::log::setStderr(true);
-  if (!started) return 3;
-
-  PyObject* globals = PyModule_GetDict(PyImport_AddModule("__main__"));
-  PyObject* loaded = PyRun_String(kBenchScript, Py_file_input, globals, globals);
-  PyObject* results = loaded ? PyObject_CallMethod(PyImport_AddModule("__main__"), const_cast<char*>("measure"),
-                                                   const_cast<char*>("(li)"), options.loops, options.repeat)
-                             : nullptr;
-  Py_XDECREF(loaded);
-  if (!results) {
-    PyErr_Print();
-    return 3;
-  }
-  printf("binding calls, %ld calls per loop, best of %d (goal: ratio <= %.1f)\n", options.loops, options.repeat,
-         kGoal);
-  bool allMet = true;
-  for (Py_ssize_t i = 0; i < PyList_Size(results); ++i) allMet = report(PyList_GET_ITEM(results, i)) && allMet;
+  stage2d::bench::BenchHost host;
+  if (!host.start()) return 3;
+  PyObject* results = host.measure(kBenchScript, loops, repeat);
+  if (!results) return 3;
+  printf("binding calls, %ld calls per loop, best of %d (goal: ratio <= %.1f)\n", loops, repeat, kGoal);
+  const bool allMet = stage2d::bench::reportRows(results, report);
   Py_DECREF(results);
-  fflush(stdout);
   return allMet ? 0 : 1;
 }

@@ -14,17 +14,10 @@
 // times the same table read from a file of the writable folder. Exit code 0 when
 // every ratio meets the goal.
 #include <Python.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <cstring>
-#include <memory>
-#include <string>
 
-#include "engine/platform/Log.h"
-#include "engine/platform/SGGLSurface.h"
-#include "host/Entries.h"
-#include "host/PythonImport.h"
+#include "bench/common/BenchHost.h"
 
 namespace {
 
@@ -79,37 +72,6 @@ def measure(rows, repeat):
     return out
 )PY";
 
-struct Options {
-  long rows = 10000;
-  int repeat = 7;
-};
-
-bool parseOptions(int argc, char** argv, Options* options) {
-  for (int i = 1; i < argc; ++i) {
-    if (!strcmp(argv[i], "--rows") && i + 1 < argc) options->rows = atol(argv[++i]);
-    else if (!strcmp(argv[i], "--repeat") && i + 1 < argc) options->repeat = atoi(argv[++i]);
-    else return false;
-  }
-  return options->rows > 0 && options->repeat > 0;
-}
-
-// The game as the device starts it, then the script host.
-bool startGame(std::unique_ptr<stage2d::SGGLSurface>* surface) {
-  std::string error;
-  *surface = stage2d::SGGLSurface::createHeadless(960, 640, &error);
-  if (!*surface) {
-    fprintf(stderr, "no headless surface: %s\n", error.c_str());
-    return false;
-  }
-  char writable[] = "/tmp/stage2d-bench-XXXXXX";
-  if (!mkdtemp(writable)) return false;
-  std::string dir = std::string(writable) + "/";
-  stage2d_set_paths(STAGE2D_BENCH_ASSETS, dir.c_str());
-  stage2d_native_init(960, 640);
-  stage2d::host::CPythonImport::GetInstance();
-  return Py_IsInitialized();
-}
-
 // Prints one row; false when it misses the goal or the two readers disagree.
 bool report(PyObject* row) {
   const char* name = nullptr;
@@ -127,33 +89,19 @@ bool report(PyObject* row) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (!parseOptions(argc, argv, &options)) {
+  long rows = 10000;
+  int repeat = 7;
+  if (!stage2d::bench::parseCountAndRepeat(argc, argv, "--rows", &rows, &repeat)) {
     fprintf(stderr, "usage: data_csv_bench [--rows N] [--repeat R]\n");
     return 2;
   }
-  std::unique_ptr<stage2d::SGGLSurface> surface;
-  stage2d::log::setStderr(false);  // the start-up's messages are not the figures
-  const bool started = startGame(&surface);
-  stage2d::log::setStderr(true);
-  if (!started) return 3;
-
-  PyObject* main = PyImport_AddModule("__main__");
-  PyObject* globals = PyModule_GetDict(main);
-  PyObject* loaded = PyRun_String(kBenchScript, Py_file_input, globals, globals);
-  PyObject* results = loaded ? PyObject_CallMethod(main, const_cast<char*>("measure"), const_cast<char*>("(li)"),
-                                                   options.rows, options.repeat)
-                             : nullptr;
-  Py_XDECREF(loaded);
-  if (!results) {
-    PyErr_Print();
-    return 3;
-  }
-  printf("data table, %ld rows x 8 columns, best of %d (goal: csv.DictReader / SGSmartCSV.parse >= %.0f)\n",
-         options.rows, options.repeat, kGoal);
-  bool allMet = true;
-  for (Py_ssize_t i = 0; i < PyList_Size(results); ++i) allMet = report(PyList_GET_ITEM(results, i)) && allMet;
+  stage2d::bench::BenchHost host;
+  if (!host.start()) return 3;
+  PyObject* results = host.measure(kBenchScript, rows, repeat);
+  if (!results) return 3;
+  printf("data table, %ld rows x 8 columns, best of %d (goal: csv.DictReader / SGSmartCSV.parse >= %.0f)\n", rows,
+         repeat, kGoal);
+  const bool allMet = stage2d::bench::reportRows(results, report);
   Py_DECREF(results);
-  fflush(stdout);
   return allMet ? 0 : 1;
 }

@@ -7,13 +7,16 @@
 //   readOnly<Unsigned<NodeCall, &SGNode::getChildrenCount>>("ChildrenCount"),
 //   writeOnly<Float<LayerCall, nullptr, &SGLayer::setAccelerometerInterval>>("AccelerometerInterval"),
 //   method<Call<NodeCall, &SGNode::cleanup>>("cleanup"),
+//   method<CallWith<NodeCall, &SGNode::reorderChild, arg::Object<SGNode>, arg::Int>>("reorderChild"),
 //
 // A row's native functions are Row::getter_, Row::setter_ and Row::callable_.
 // Every row follows the conventions (binding/core/Conventions.h):
 //  - no engine object of the row's class: the getter gives None, the setter
 //    ignores the value, the method does nothing and gives None;
 //  - a value of the wrong kind is ignored without error (a failed conversion's
-//    error is cleared);
+//    error is cleared); so are method arguments that do not parse, and an
+//    argument that stands for nothing the operation takes makes the method do
+//    nothing;
 //  - the engine call runs under the guard of the row's call site, whose
 //    ValueError names the engine class ("stage2d::SGNode").
 //
@@ -30,7 +33,9 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "binding/core/Conventions.h"
 #include "binding/core/ObjectRecord.h"
@@ -249,6 +254,74 @@ struct Call {
     if (!object) Py_RETURN_NONE;
     return callAt<Site>([&] {
       (object->*Operation)();
+      return pyNone();
+    });
+  }
+};
+
+// A method's argument kinds: kFormat is the argument's format character, the
+// parse stores a Parsed, and toEngine gives the engine operation's Value, false
+// when the argument stands for nothing the operation can take.
+namespace arg {
+
+struct Int {  // the interpreter's int conversion
+  static constexpr char kFormat = 'i';
+  using Parsed = int;
+  using Value = int;
+  static bool toEngine(int parsed, Value* out) {
+    *out = parsed;
+    return true;
+  }
+};
+
+struct IsTrue {  // any object; only the True object gives true
+  static constexpr char kFormat = 'O';
+  using Parsed = PyObject*;
+  using Value = bool;
+  static bool toEngine(PyObject* parsed, Value* out) {
+    *out = (parsed == Py_True);
+    return true;
+  }
+};
+
+template <class E>
+struct Object {  // the bridge-in rule: an object holding an E, or nothing
+  static constexpr char kFormat = 'O';
+  using Parsed = PyObject*;
+  using Value = E*;
+  static bool toEngine(PyObject* parsed, Value* out) {
+    *out = bridgeIn<E>(parsed);
+    return *out != nullptr;
+  }
+};
+
+}  // namespace arg
+
+// A method whose arguments, all required, go to one engine operation in their
+// order; it returns None (whatever the operation returns). Arguments that do not
+// parse give None with the error cleared; one that stands for nothing the
+// operation takes makes it do nothing.
+template <class Site, auto Operation, class... Args>
+struct CallWith {
+  using E = typename Site::Engine;
+  static constexpr char kFormat[] = {Args::kFormat..., '\0'};
+
+  static PyObject* callable_(PyObject* self, PyObject* args) {
+    std::tuple<typename Args::Parsed...> parsed{};
+    auto parse = [args](auto&... p) { return PyArg_ParseTuple(args, kFormat, &p...); };
+    if (!std::apply(parse, parsed)) return argsFailed();
+    E* object = engineObject<E>(self);
+    if (!object) Py_RETURN_NONE;
+    return call(object, parsed, std::index_sequence_for<Args...>{});
+  }
+
+ private:
+  template <size_t... I>
+  static PyObject* call(E* object, const std::tuple<typename Args::Parsed...>& parsed, std::index_sequence<I...>) {
+    std::tuple<typename Args::Value...> values{};
+    if (!(Args::toEngine(std::get<I>(parsed), &std::get<I>(values)) && ...)) Py_RETURN_NONE;
+    return callAt<Site>([&] {
+      (object->*Operation)(std::get<I>(values)...);
       return pyNone();
     });
   }

@@ -6,7 +6,9 @@ import unittest
 
 import stage2d
 import stage2d_test
+import support_layers
 from stage2d import SGLayer, SGTouch
+from support_layers import ids
 
 D = stage2d.sharedDirector
 
@@ -46,11 +48,11 @@ class _Device(object):
 DEVICE = _Device()
 
 
-class Recorder(SGLayer):
+class Recorder(support_layers.TouchRecorder):
     """Records its callbacks; sgTouchBegan answers `self.answer`."""
 
     def __init__(self, answer=None):
-        self.calls = []
+        support_layers.TouchRecorder.__init__(self)
         self.touches = []
         self.answer = answer
 
@@ -59,26 +61,14 @@ class Recorder(SGLayer):
         self.touches.append(touch)
         return self.answer
 
-    def sgTouchMoved(self, touch):
-        self.calls.append(('moved', touch.ID))
-
-    def sgTouchEnded(self, touch):
-        self.calls.append(('ended', touch.ID))
-
-    def sgTouchCancelled(self, touch):
-        self.calls.append(('cancelled', touch.ID))
-
-    def sgTouchesBegan(self, touches):
-        self.calls.append(('touches began', [t.ID for t in touches]))
-
     def sgTouchesMoved(self, touches):
-        self.calls.append(('touches moved', [t.ID for t in touches]))
+        self.calls.append(('touches moved', ids(touches)))
 
     def sgTouchesEnded(self, touches):
-        self.calls.append(('touches ended', [t.ID for t in touches]))
+        self.calls.append(('touches ended', ids(touches)))
 
     def sgTouchesCancelled(self, touches):
-        self.calls.append(('touches cancelled', [t.ID for t in touches]))
+        self.calls.append(('touches cancelled', ids(touches)))
 
 
 class TouchObjectTest(unittest.TestCase):
@@ -238,16 +228,21 @@ class DispatchTest(unittest.TestCase):
         self.assertEqual(keys, ['back', 'menu'])
 
 
+def staged_tilt_layer(readings):
+    """A layer on the stage that keeps every acceleration reading it is given."""
+    class Tilt(SGLayer):
+        def didAccelerate(self, acceleration):
+            readings.append(acceleration)
+    layer = Tilt()
+    layer.AccelerometerEnabled = True
+    stage2d_test.stage().addChild(layer)
+    return layer
+
+
 class AccelerationTest(unittest.TestCase):
     def test_a_kept_reading_shows_the_newest_values_and_writes_through(self):
         readings = []
-
-        class Tilt(SGLayer):
-            def didAccelerate(self, acceleration):
-                readings.append(acceleration)
-        layer = Tilt()
-        layer.AccelerometerEnabled = True
-        stage2d_test.stage().addChild(layer)
+        layer = staged_tilt_layer(readings)
         DEVICE.stage2d_accelerometer(0.5, -0.25, 1.0, 10.0)
         kept = readings[0]
         self.assertEqual((kept.x, kept.y, kept.z, kept.timestamp), (0.5, -0.25, 1.0, 10.0))
@@ -263,13 +258,7 @@ class AccelerationTest(unittest.TestCase):
 
     def test_a_reading_made_by_a_script_refers_to_nothing(self):
         readings = []
-
-        class Tilt(SGLayer):
-            def didAccelerate(self, acceleration):
-                readings.append(acceleration)
-        layer = Tilt()
-        layer.AccelerometerEnabled = True
-        stage2d_test.stage().addChild(layer)
+        layer = staged_tilt_layer(readings)
         DEVICE.stage2d_accelerometer(1, 1, 1, 1)
         layer.removeFromParent()
         empty = type(readings[0])()

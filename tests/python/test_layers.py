@@ -5,6 +5,7 @@ import unittest
 
 import stage2d
 import stage2d_test
+import support_layers
 from stage2d import (SGLayer, SGLayerColor, SGLayerGradient, SGLayerMultiplex, SGPoint, SGTouch,
                      sgColor3B, sgColor4B)
 
@@ -36,28 +37,16 @@ def window_size():
     return (size.width, size.height)
 
 
-class Recorder(SGLayer):
-    """Records every callback; sgTouchBegan answers with `self.answer()`."""
+class Recorder(support_layers.TouchRecorder):
+    """Records its callbacks; sgTouchBegan answers with `self.answer()`."""
 
     def __init__(self):
-        self.calls = []
+        support_layers.TouchRecorder.__init__(self)
         self.answer = lambda: None
 
     def sgTouchBegan(self, touch):
         self.calls.append(('began', touch.ID, touch.LocationInView.x))
         return self.answer()
-
-    def sgTouchMoved(self, touch):
-        self.calls.append(('moved', touch.ID))
-
-    def sgTouchEnded(self, touch):
-        self.calls.append(('ended', touch.ID))
-
-    def sgTouchCancelled(self, touch):
-        self.calls.append(('cancelled', touch.ID))
-
-    def sgTouchesBegan(self, touches):
-        self.calls.append(('touches began', [t.ID for t in touches]))
 
     def sgTouchesEnded(self, touches):
         self.calls.append(('touches ended', [type(t).__name__ for t in touches]))

@@ -30,6 +30,15 @@ SGNode* nodeOf(PyObject* self) { return engineObject<SGNode>(self); }
 PyObject* getter_None(PyObject*, void*) { Py_RETURN_NONE; }
 int setter_Ignored(PyObject*, PyObject*, void*) { return 0; }
 
+// A new object of the binding class C every time, holding `object` (nothing when null).
+template <class C>
+PyObject* newObject(stage2d::SGObject* object) {
+  PyTypeObject* type = __CPyClassBase::GetType<C>();
+  PyObject* result = create_object(type, object);
+  Py_DECREF(type);
+  return result;
+}
+
 // True when `node` is `ancestor` or lies below it: adding `ancestor` to `node`
 // would close a loop in the tree (drawing it would never end).
 bool isWithin(SGNode* node, SGNode* ancestor) {
@@ -74,19 +83,6 @@ PyObject* removeChild_Callable(PyObject* self, PyObject* args, PyObject* kwds) {
   if (!node || !childNode) Py_RETURN_NONE;
   return guard(kNodeClass, [&] {
     node->removeChild(childNode, cleanup != 0);
-    return pyNone();
-  });
-}
-
-// runAction(action): any object whose engine object is an action; anything else does nothing.
-PyObject* runAction_Callable(PyObject* self, PyObject* args) {
-  PyObject* action = nullptr;
-  if (!PyArg_ParseTuple(args, "O", &action)) return argsFailed();
-  SGNode* node = nodeOf(self);
-  SGAction* engineAction = bridgeIn<SGAction>(action);
-  if (!node || !engineAction) Py_RETURN_NONE;
-  return guard(kNodeClass, [&] {
-    node->runAction(engineAction);
     return pyNone();
   });
 }
@@ -160,29 +156,24 @@ PyObject* scheduleUpdate_Callable(PyObject* self, PyObject* args) {
   });
 }
 
-// schedule(name, interval): the named schedule, repeating for ever.
-PyObject* schedule_Callable(PyObject* self, PyObject* args) {
+// A schedule of the script method `name`, replacing a same-named one; an empty name does nothing.
+PyObject* addSchedule(PyObject* self, PyObject* args, bool once) {
   const char* name = nullptr;
-  float interval = 0;
-  if (!PyArg_ParseTuple(args, "sf", &name, &interval)) return argsFailed();
+  float seconds = 0;
+  if (!PyArg_ParseTuple(args, "sf", &name, &seconds)) return argsFailed();
   if (!nodeOf(self) || !*name) Py_RETURN_NONE;
   return guard(kNodeClass, [&] {
-    handlerTable(self)->add(self, name, interval, kSGRepeatForever, 0.0f);
+    if (once) handlerTable(self)->add(self, name, 0.0f, 0, seconds);
+    else handlerTable(self)->add(self, name, seconds, kSGRepeatForever, 0.0f);
     return pyNone();
   });
 }
 
-// scheduleOnce(name, delay): replaces a same-named schedule; the method runs once, after `delay`.
-PyObject* scheduleOnce_Callable(PyObject* self, PyObject* args) {
-  const char* name = nullptr;
-  float delay = 0;
-  if (!PyArg_ParseTuple(args, "sf", &name, &delay)) return argsFailed();
-  if (!nodeOf(self) || !*name) Py_RETURN_NONE;
-  return guard(kNodeClass, [&] {
-    handlerTable(self)->add(self, name, 0.0f, 0, delay);
-    return pyNone();
-  });
-}
+// schedule(name, interval): the named schedule, repeating for ever.
+PyObject* schedule_Callable(PyObject* self, PyObject* args) { return addSchedule(self, args, false); }
+
+// scheduleOnce(name, delay): the method runs once, after `delay`.
+PyObject* scheduleOnce_Callable(PyObject* self, PyObject* args) { return addSchedule(self, args, true); }
 
 PyObject* unschedule_Callable(PyObject* self, PyObject* args) {
   const char* name = nullptr;
@@ -192,7 +183,6 @@ PyObject* unschedule_Callable(PyObject* self, PyObject* args) {
   if (record->m_pHandler) record->m_pHandler->remove(name);
   Py_RETURN_NONE;
 }
-
 
 // removeChildByTag(tag, cleanup=False): the first child with the tag.
 PyObject* removeChildByTag_Callable(PyObject* self, PyObject* args, PyObject* kwds) {
@@ -209,66 +199,6 @@ PyObject* removeChildByTag_Callable(PyObject* self, PyObject* args, PyObject* kw
   });
 }
 
-// removeFromParentAndCleanup(cleanup): only the True object cleans up.
-PyObject* removeFromParentAndCleanup_Callable(PyObject* self, PyObject* args) {
-  PyObject* cleanup = nullptr;
-  if (!PyArg_ParseTuple(args, "O", &cleanup)) return argsFailed();
-  SGNode* node = nodeOf(self);
-  if (!node) Py_RETURN_NONE;
-  return guard(kNodeClass, [&] {
-    node->removeFromParentAndCleanup(cleanup == Py_True);
-    return pyNone();
-  });
-}
-
-// removeAllChildrenWithCleanup(cleanup): only the True object cleans up.
-PyObject* removeAllChildrenWithCleanup_Callable(PyObject* self, PyObject* args) {
-  PyObject* cleanup = nullptr;
-  if (!PyArg_ParseTuple(args, "O", &cleanup)) return argsFailed();
-  SGNode* node = nodeOf(self);
-  if (!node) Py_RETURN_NONE;
-  return guard(kNodeClass, [&] {
-    node->removeAllChildrenWithCleanup(cleanup == Py_True);
-    return pyNone();
-  });
-}
-
-PyObject* reorderChild_Callable(PyObject* self, PyObject* args) {
-  PyObject* child = nullptr;
-  int zOrder = 0;
-  if (!PyArg_ParseTuple(args, "Oi", &child, &zOrder)) return argsFailed();
-  SGNode* node = nodeOf(self);
-  SGNode* childNode = bridgeIn<SGNode>(child);
-  if (!node || !childNode) Py_RETURN_NONE;
-  return guard(kNodeClass, [&] {
-    node->reorderChild(childNode, zOrder);
-    return pyNone();
-  });
-}
-
-PyObject* stopAction_Callable(PyObject* self, PyObject* args) {
-  PyObject* action = nullptr;
-  if (!PyArg_ParseTuple(args, "O", &action)) return argsFailed();
-  SGNode* node = nodeOf(self);
-  SGAction* engineAction = bridgeIn<SGAction>(action);
-  if (!node || !engineAction) Py_RETURN_NONE;
-  return guard(kNodeClass, [&] {
-    node->stopAction(engineAction);
-    return pyNone();
-  });
-}
-
-PyObject* stopActionByTag_Callable(PyObject* self, PyObject* args) {
-  int tag = 0;
-  if (!PyArg_ParseTuple(args, "i", &tag)) return argsFailed();
-  SGNode* node = nodeOf(self);
-  if (!node) Py_RETURN_NONE;
-  return guard(kNodeClass, [&] {
-    node->stopActionByTag(tag);
-    return pyNone();
-  });
-}
-
 // getActionByTag(tag): a new SGAction object for the running action, or None.
 PyObject* getActionByTag_Callable(PyObject* self, PyObject* args) {
   int tag = 0;
@@ -278,21 +208,7 @@ PyObject* getActionByTag_Callable(PyObject* self, PyObject* args) {
   return guard(kNodeClass, [&]() -> PyObject* {
     SGAction* action = node->getActionByTag(tag);
     if (!action) Py_RETURN_NONE;
-    PyTypeObject* type = __CPyClassBase::GetType<CPyAction>();
-    PyObject* result = create_object(type, action);
-    Py_DECREF(type);
-    return result;
-  });
-}
-
-PyObject* scheduleUpdateWithPriority_Callable(PyObject* self, PyObject* args) {
-  int priority = 0;
-  if (!PyArg_ParseTuple(args, "i", &priority)) return argsFailed();
-  SGNode* node = nodeOf(self);
-  if (!node) Py_RETURN_NONE;
-  return guard(kNodeClass, [&] {
-    node->scheduleUpdateWithPriority(priority);
-    return pyNone();
+    return newObject<CPyAction>(action);
   });
 }
 
@@ -339,48 +255,22 @@ int setter_Parent(PyObject* self, PyObject* value, void*) {
   });
 }
 
-// A new SGObject every time, holding nothing when the engine has no object there.
-PyObject* plainObject(stage2d::SGObject* object) {
-  PyTypeObject* type = __CPyClassBase::GetType<CPySGObject>();
-  PyObject* result = create_object(type, object);
-  Py_DECREF(type);
-  return result;
-}
+// UserObject and Scheduler read a new SGObject every time, holding nothing when
+// the engine has none there; a write needs an object holding an engine object of
+// the slot's kind (the node retains it), anything else is ignored. ActionManager
+// reads None.
+template <class E>
+struct PlainObjectOf {
+  using Value = E*;
+  static PyObject* toPython(stage2d::SGObject* object) { return newObject<CPySGObject>(object); }
+  static bool fromPython(PyObject* o, Value* out) {
+    *out = bridgeIn<E>(o);
+    return *out != nullptr;
+  }
+};
 
-// UserObject: the node retains it; a write needs an object that holds an engine object.
-PyObject* getter_UserObject(PyObject* self, void*) {
-  SGNode* node = nodeOf(self);
-  if (!node) Py_RETURN_NONE;
-  return guard(kNodeClass, [&] { return plainObject(node->getUserObject()); });
-}
-
-int setter_UserObject(PyObject* self, PyObject* value, void*) {
-  SGNode* node = nodeOf(self);
-  auto* object = bridgeIn<stage2d::SGObject>(value);
-  if (!node || !object) return 0;
-  return guardSetter(kNodeClass, [&] { node->setUserObject(object); });
-}
-
-// ActionManager reads None; a write needs an object holding an action manager.
-int setter_ActionManager(PyObject* self, PyObject* value, void*) {
-  SGNode* node = nodeOf(self);
-  auto* manager = bridgeIn<SGActionManager>(value);
-  if (!node || !manager) return 0;
-  return guardSetter(kNodeClass, [&] { node->setActionManager(manager); });
-}
-
-PyObject* getter_Scheduler(PyObject* self, void*) {
-  SGNode* node = nodeOf(self);
-  if (!node) Py_RETURN_NONE;
-  return guard(kNodeClass, [&] { return plainObject(node->getScheduler()); });
-}
-
-int setter_Scheduler(PyObject* self, PyObject* value, void*) {
-  SGNode* node = nodeOf(self);
-  auto* scheduler = bridgeIn<SGScheduler>(value);
-  if (!node || !scheduler) return 0;
-  return guardSetter(kNodeClass, [&] { node->setScheduler(scheduler); });
-}
+template <class E, auto Get, auto Set>
+using PlainObject = PropertyRow<NodeCall, PlainObjectOf<E>, Get, Set>;
 
 constexpr auto kSetPosition = static_cast<void (SGNode::*)(const SGPoint&)>(&SGNode::setPosition);
 
@@ -399,10 +289,10 @@ PyMethodDef CPyNode::__methods__[] = {
     methodWithKeywords("removeChild", removeChild_Callable),
     methodWithKeywords("removeChildByTag", removeChildByTag_Callable),
     method<Call<NodeCall, &SGNode::removeFromParent>>("removeFromParent"),
-    method("removeFromParentAndCleanup", removeFromParentAndCleanup_Callable),
+    method<CallWith<NodeCall, &SGNode::removeFromParentAndCleanup, arg::IsTrue>>("removeFromParentAndCleanup"),
     method<Call<NodeCall, &SGNode::removeAllChildren>>("removeAllChildren"),
-    method("removeAllChildrenWithCleanup", removeAllChildrenWithCleanup_Callable),
-    method("reorderChild", reorderChild_Callable),
+    method<CallWith<NodeCall, &SGNode::removeAllChildrenWithCleanup, arg::IsTrue>>("removeAllChildrenWithCleanup"),
+    method<CallWith<NodeCall, &SGNode::reorderChild, arg::Object<SGNode>, arg::Int>>("reorderChild"),
     method<Call<NodeCall, &SGNode::sortAllChildren>>("sortAllChildren"),
     method("getChildByTag", getChildByTag_Callable),
     method<Call<NodeCall, &SGNode::cleanup>>("cleanup"),
@@ -412,13 +302,13 @@ PyMethodDef CPyNode::__methods__[] = {
     method<Call<NodeCall, &SGNode::transformAncestors>>("transformAncestors"),
     method<Call<NodeCall, &SGNode::updateTransform>>("updateTransform"),
     // actions and scheduling
-    method("runAction", runAction_Callable),
-    method("stopAction", stopAction_Callable),
+    method<CallWith<NodeCall, &SGNode::runAction, arg::Object<SGAction>>>("runAction"),
+    method<CallWith<NodeCall, &SGNode::stopAction, arg::Object<SGAction>>>("stopAction"),
     method<Call<NodeCall, &SGNode::stopAllActions>>("stopAllActions"),
-    method("stopActionByTag", stopActionByTag_Callable),
+    method<CallWith<NodeCall, &SGNode::stopActionByTag, arg::Int>>("stopActionByTag"),
     method("getActionByTag", getActionByTag_Callable),
     method("scheduleUpdate", scheduleUpdate_Callable),
-    method("scheduleUpdateWithPriority", scheduleUpdateWithPriority_Callable),
+    method<CallWith<NodeCall, &SGNode::scheduleUpdateWithPriority, arg::Int>>("scheduleUpdateWithPriority"),
     method<Call<NodeCall, &SGNode::unscheduleUpdate>>("unscheduleUpdate"),
     method("schedule", schedule_Callable),
     method("scheduleOnce", scheduleOnce_Callable),
@@ -473,10 +363,10 @@ PyGetSetDef CPyNode::__getsets__[] = {
     property("Grid", getter_None, setter_Ignored),
     property<Int<NodeCall, &SGNode::getTag, &SGNode::setTag>>("Tag"),
     property("UserData", getter_UserData, setter_UserData),
-    property("UserObject", getter_UserObject, setter_UserObject),
+    property<PlainObject<stage2d::SGObject, &SGNode::getUserObject, &SGNode::setUserObject>>("UserObject"),
     property("ShaderProgram", getter_None, setter_Ignored),
-    property("ActionManager", getter_None, setter_ActionManager),
-    property("Scheduler", getter_Scheduler, setter_Scheduler),
+    property("ActionManager", getter_None, &PlainObject<SGActionManager, nullptr, &SGNode::setActionManager>::setter_),
+    property<PlainObject<SGScheduler, &SGNode::getScheduler, &SGNode::setScheduler>>("Scheduler"),
     readOnly<String<NodeCall, &SGNode::description>>("description"),
     readOnly<Point<NodeCall, &SGNode::getAnchorPointInPoints>>("AnchorPointInPoints"),
     property("Children", getter_Children, nullptr),

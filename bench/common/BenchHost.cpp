@@ -1,0 +1,72 @@
+#include "bench/common/BenchHost.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/platform/Log.h"
+#include "host/Entries.h"
+#include "host/PythonImport.h"
+
+namespace stage2d {
+namespace bench {
+
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 640;
+
+}  // namespace
+
+bool parseCountAndRepeat(int argc, char** argv, const char* countFlag, long* count, int* repeat) {
+  for (int i = 1; i < argc; ++i) {
+    if (!strcmp(argv[i], countFlag) && i + 1 < argc) *count = atol(argv[++i]);
+    else if (!strcmp(argv[i], "--repeat") && i + 1 < argc) *repeat = atoi(argv[++i]);
+    else return false;
+  }
+  return *count > 0 && *repeat > 0;
+}
+
+// Each run gets its own writable folder, so runs never see each other's files.
+bool BenchHost::start() {
+  log::setStderr(false);  // the start-up's messages are not the figures
+  std::string error;
+  surface_ = SGGLSurface::createHeadless(kWidth, kHeight, &error);
+  bool started = false;
+  char writable[] = "/tmp/stage2d-bench-XXXXXX";
+  if (!surface_) {
+    fprintf(stderr, "no headless surface: %s\n", error.c_str());
+  } else if (mkdtemp(writable)) {
+    std::string dir = std::string(writable) + "/";
+    stage2d_set_paths(STAGE2D_BENCH_ASSETS, dir.c_str());
+    stage2d_native_init(kWidth, kHeight);
+    host::CPythonImport::GetInstance();
+    started = Py_IsInitialized();
+  }
+  log::setStderr(true);
+  return started;
+}
+
+PyObject* BenchHost::measure(const char* script, long count, int repeat) {
+  PyObject* main = PyImport_AddModule("__main__");
+  PyObject* globals = PyModule_GetDict(main);
+  PyObject* loaded = PyRun_String(script, Py_file_input, globals, globals);
+  PyObject* rows = loaded ? PyObject_CallMethod(main, const_cast<char*>("measure"), const_cast<char*>("(li)"), count,
+                                                repeat)
+                          : nullptr;
+  Py_XDECREF(loaded);
+  if (!rows) PyErr_Print();
+  return rows;
+}
+
+bool reportRows(PyObject* rows, bool (*report)(PyObject* row)) {
+  bool allMet = true;
+  for (Py_ssize_t i = 0; i < PyList_Size(rows); ++i) allMet = report(PyList_GET_ITEM(rows, i)) && allMet;
+  fflush(stdout);
+  return allMet;
+}
+
+}  // namespace bench
+}  // namespace stage2d

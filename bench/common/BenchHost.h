@@ -1,0 +1,33 @@
+// The game as the device starts it, for benchmarks that time script code: a
+// headless surface, a fresh writable folder, native initialisation and the script
+// host with every module registered. The benchmark's own timing loops are a
+// Python script whose measure(count, repeat) returns one row per case.
+#pragma once
+
+#include <Python.h>
+
+#include <memory>
+
+#include "engine/platform/SGGLSurface.h"
+
+namespace stage2d {
+namespace bench {
+
+// "--<countFlag> N" and "--repeat R" in any order, each optional; false on any
+// other argument or when a value is not positive.
+bool parseCountAndRepeat(int argc, char** argv, const char* countFlag, long* count, int* repeat);
+
+class BenchHost {
+ public:
+  bool start();                                                // the game up; its start-up log kept off stderr
+  PyObject* measure(const char* script, long count, int repeat);  // rows of script's measure(), or null (printed)
+
+ private:
+  std::unique_ptr<SGGLSurface> surface_;
+};
+
+// Prints every row with report; true when each one met its goal.
+bool reportRows(PyObject* rows, bool (*report)(PyObject* row));
+
+}  // namespace bench
+}  // namespace stage2d
