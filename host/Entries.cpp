@@ -6,6 +6,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/SGGLSurface.h"
+#include "engine/platform/SGJniHelper.h"
 #include "host/App.h"
 
 using namespace stage2d::host;
@@ -24,14 +25,6 @@ void forEachTouch(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys, F 
   env->GetFloatArrayRegion(xs, 0, n, x.data());
   env->GetFloatArrayRegion(ys, 0, n, y.data());
   for (jsize i = 0; i < n; ++i) each(id[i], x[i], y[i]);
-}
-
-std::string toString(JNIEnv* env, jstring s) {
-  if (!env || !s) return std::string();
-  const char* chars = env->GetStringUTFChars(s, nullptr);
-  std::string out = chars ? chars : "";
-  if (chars) env->ReleaseStringUTFChars(s, chars);
-  return out;
 }
 
 std::unique_ptr<stage2d::SGGLSurface>& testSurface() {
@@ -80,7 +73,8 @@ JNIEXPORT void JNICALL Java_org_stage2d_lib_Stage2dRenderer_nativeOnPause(JNIEnv
 JNIEXPORT void JNICALL Java_org_stage2d_lib_Stage2dRenderer_nativeOnResume(JNIEnv*, jobject) { appResume(); }
 JNIEXPORT void JNICALL Java_org_stage2d_lib_Stage2dHelper_nativeSetPaths(JNIEnv* env, jclass, jstring assets,
                                                                        jstring writable) {
-  appSetPaths(toString(env, assets).c_str(), toString(env, writable).c_str());
+  using stage2d::SGJniHelper;
+  appSetPaths(SGJniHelper::jstring2string(assets).c_str(), SGJniHelper::jstring2string(writable).c_str());
 }
 
 JNIEXPORT jboolean JNICALL Java_org_stage2d_lib_Stage2dTestSurface_nativeCreate(JNIEnv*, jclass, jint w, jint h) {
@@ -89,7 +83,7 @@ JNIEXPORT jboolean JNICALL Java_org_stage2d_lib_Stage2dTestSurface_nativeCreate(
 }
 
 JNIEXPORT jboolean JNICALL Java_org_stage2d_lib_Stage2dTestSurface_nativeSavePNG(JNIEnv* env, jclass, jstring path) {
-  return testSurface() && testSurface()->savePNG(toString(env, path)) ? JNI_TRUE : JNI_FALSE;
+  return testSurface() && testSurface()->savePNG(stage2d::SGJniHelper::jstring2string(path)) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_org_stage2d_lib_Stage2dTestSurface_nativeAdvanceClock(JNIEnv*, jclass, jdouble seconds) {

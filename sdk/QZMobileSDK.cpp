@@ -111,14 +111,6 @@ void deliverInterfaceResult(int code, const std::string& message) {
 
 }  // namespace
 
-std::string javaString(JNIEnv* env, jstring s) {
-  if (!env || !s) return std::string();
-  const char* chars = env->GetStringUTFChars(s, nullptr);
-  std::string out = chars ? chars : "";
-  if (chars) env->ReleaseStringUTFChars(s, chars);
-  return out;
-}
-
 CPythonQZMobileSDKUtils* CPythonQZMobileSDKUtils::GetInstance() {
   static CPythonQZMobileSDKUtils* instance = new CPythonQZMobileSDKUtils;
   return instance;
@@ -187,13 +179,13 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_com_halvor_mobile_platform_QzInterFace_onLoginResult(JNIEnv* env, jobject, jstring first,
                                                                                   jint code, jstring second) {
-  std::string a = stage2d::sdk::javaString(env, first), b = stage2d::sdk::javaString(env, second);
+  std::string a = stage2d::SGJniHelper::jstring2string(first), b = stage2d::SGJniHelper::jstring2string(second);
   stage2d::sdk::onRenderingThread(
       [a, code, b] { stage2d::sdk::CPythonQZMobileSDKUtils::GetInstance()->onLoginResult(a, code, b); });
 }
 
 JNIEXPORT void JNICALL Java_com_halvor_mobile_sdk_Platform_onResult(JNIEnv* env, jobject, jint code, jstring message) {
-  std::string m = stage2d::sdk::javaString(env, message);
+  std::string m = stage2d::SGJniHelper::jstring2string(message);
   stage2d::sdk::onRenderingThread([code, m] { stage2d::sdk::deliverInterfaceResult(code, m); });
 }
 

@@ -50,6 +50,12 @@ inline bool parseIntArg(PyObject* args, int* out) {
 inline PyObject* pyBool(bool value) { return PyBool_FromLong(value ? 1 : 0); }
 inline PyObject* pyNone() { Py_RETURN_NONE; }
 
+// Sets the guard's ValueError for `engineClass`.
+inline void raiseCastFailure(const char* engineClass) {
+  std::string message = std::string("Failed to cast internal object to type ") + engineClass + " *";
+  PyErr_SetString(PyExc_ValueError, message.c_str());
+}
+
 // Runs `call` (which returns a new reference, or null with an error set). A native
 // exception escaping it becomes the guard's ValueError naming `engineClass`
 // ("stage2d::SGNode" gives "Failed to cast internal object to type stage2d::SGNode *").
@@ -58,8 +64,7 @@ PyObject* guard(const char* engineClass, F&& call) {
   try {
     return call();
   } catch (...) {
-    std::string message = std::string("Failed to cast internal object to type ") + engineClass + " *";
-    PyErr_SetString(PyExc_ValueError, message.c_str());
+    raiseCastFailure(engineClass);
     return nullptr;
   }
 }
@@ -71,8 +76,7 @@ int guardSetter(const char* engineClass, F&& call) {
     call();
     return 0;
   } catch (...) {
-    std::string message = std::string("Failed to cast internal object to type ") + engineClass + " *";
-    PyErr_SetString(PyExc_ValueError, message.c_str());
+    raiseCastFailure(engineClass);
     return -1;
   }
 }
