@@ -21,6 +21,9 @@
 //   touch(kind, id, x, y), key_down(code), accelerometer(x, y, z, t)   device input
 //   load_module(name)           the host's load(name), as it loads the game
 //   report_without_value(type)  an error without a value, reported by the host
+//   screenshot(path)  the last frame as a PNG file; True when written
+//   pixel(x, y)       (r, g, b, a) of the last frame, pixels from the top left
+//   draw_calls()      the draw calls of the last frame, as the director counted them
 #include <Python.h>
 
 #include <cstdio>
@@ -151,6 +154,29 @@ PyObject* accelerometer_Callable(PyObject*, PyObject* args) {
 
 PyObject* engineObjects_Callable(PyObject*, PyObject*) { return PyInt_FromLong(stage2d::SGObject::liveObjects()); }
 
+PyObject* screenshot_Callable(PyObject*, PyObject* args) {
+  const char* path = nullptr;
+  if (!PyArg_ParseTuple(args, "s", &path)) return nullptr;
+  return PyBool_FromLong(stage2d::testing::savePNG(path));
+}
+
+PyObject* pixel_Callable(PyObject*, PyObject* args) {
+  int x = 0, y = 0;
+  if (!PyArg_ParseTuple(args, "ii", &x, &y)) return nullptr;
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba = stage2d::testing::readPixels(&width, &height);
+  if (x < 0 || y < 0 || x >= width || y >= height) {
+    PyErr_SetString(PyExc_IndexError, "pixel outside the surface");
+    return nullptr;
+  }
+  const unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+  return Py_BuildValue("(iiii)", p[0], p[1], p[2], p[3]);
+}
+
+PyObject* drawCalls_Callable(PyObject*, PyObject*) {
+  return PyInt_FromLong(stage2d::SGDirector::getInstance()->getDrawCallsOfLastFrame());
+}
+
 PyMethodDef kTestMethods[] = {
     {"step", step_Callable, METH_VARARGS, "step(n=1): run n frames with the fixed time step"},
     {"log_lines", logLines_Callable, METH_NOARGS, "log_lines(): [(tag, text), ...] since the last clear"},
@@ -168,6 +194,9 @@ PyMethodDef kTestMethods[] = {
     {"load_module", loadModule_Callable, METH_VARARGS, "load_module(name): the host's load(name), as for the game"},
     {"report_without_value", reportWithoutValue_Callable, METH_VARARGS,
      "report_without_value(type): raise `type` without a value in C and report it; True when cleared"},
+    {"screenshot", screenshot_Callable, METH_VARARGS, "screenshot(path): the last frame as a PNG file; True when written"},
+    {"pixel", pixel_Callable, METH_VARARGS, "pixel(x, y): (r, g, b, a) of the last frame, pixels from the top left"},
+    {"draw_calls", drawCalls_Callable, METH_NOARGS, "draw_calls(): the draw calls of the last frame"},
     {nullptr, nullptr, 0, nullptr},
 };
 

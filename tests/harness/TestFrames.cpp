@@ -48,6 +48,15 @@ void stepFrame(double dt) {
   if (g_surface) g_surface->swapBuffers();
 }
 
+bool savePNG(const std::string& path) { return g_surface && g_surface->savePNG(path); }
+
+std::vector<unsigned char> readPixels(int* width, int* height) {
+  *width = g_surface ? g_surface->width() : 0;
+  *height = g_surface ? g_surface->height() : 0;
+  if (!g_surface) return {};
+  return g_surface->readPixels();
+}
+
 void stopScripts() {}  // the host finalises the interpreter when the process ends
 
 void stopFrames() {}   // the surface lives until the process ends, as the host's clean-up may draw
