@@ -128,6 +128,28 @@ assert HVSqlite.getDataInfo('') is None
 )py"), "");
 }
 
+// A save made in the device's format by another program (the library's own API,
+// not our layer) opens through HVSqlite with the key and gives its rows back;
+// with another key every statement fails cleanly.
+TEST_F(PythonDataTest, SqliteReadsTheDevicesFiles) {
+  const std::string writer = getenv("STAGE2D_DEVICE_DB_WRITER");
+  ASSERT_EQ(system(("'" + writer + "' '" + dir() + "device.db' '" STAGE2D_DB_KEY "' 1024").c_str()), 0);
+  ASSERT_EQ(system(("'" + writer + "' '" + dir() + "other.db' 'not the key'").c_str()), 0);
+  EXPECT_EQ(run(R"py(
+HVSqlite.Connection('device.db')
+rows = HVSqlite.getDataInfo('select slot, name, coins from saves order by slot')
+assert rows == [{'slot': '1', 'name': 'first hero', 'coins': '1200'},
+                {'slot': '2', 'name': 'caf\xc3\xa9', 'coins': '-5'}], rows
+assert HVSqlite.getDataCount('select slot, name from saves') == 2
+HVSqlite.Connection('other.db')
+assert HVSqlite.getDataInfo('select * from saves') is None
+assert HVSqlite.getDataCount('select * from saves') == 0
+assert HVSqlite.insertData("insert into saves (slot) values (9)") is False
+assert HVSqlite.createTable('create table u (a)', 'u') is False
+HVSqlite.Close()
+)py"), "");
+}
+
 TEST_F(PythonDataTest, CipherClassMethods) {
   EXPECT_EQ(run(R"py(
 for n in range(5, 65):
