@@ -96,9 +96,19 @@ PyObject* callbackObject(SGObject* object) {
   return result;
 }
 
+void __PY_CALLFUNC_CB_INFO::release() {
+  if (--holders) return;
+  if (Py_IsInitialized()) {  // at process end the interpreter may be gone first
+    Py_XDECREF(callable);
+    Py_XDECREF(param);
+  }
+  delete this;
+}
+
 void CallFuncDelegate::On_SEL_CallFuncND(SGNode* node, void* data) {
   auto* info = static_cast<__PY_CALLFUNC_CB_INFO*>(data);
   if (!info || !info->callable || !Py_IsInitialized()) return;
+  info->retain();  // the callable may re-initialise its own action while it runs
   PyObject* nodeObject = callbackObject(node);
   PyObject* result = nullptr;
   if (info->passNode && info->hasParam) {
@@ -112,6 +122,7 @@ void CallFuncDelegate::On_SEL_CallFuncND(SGNode* node, void* data) {
   }
   Py_XDECREF(result);
   Py_XDECREF(nodeObject);
+  info->release();
   ReportPythonError();
 }
 
@@ -137,43 +148,41 @@ void CallFuncDelegate::On_SEL_SliderPercentChangedFunc(SGObject* sender, int eve
 }
 
 // ---------------------------------------------------------------- wrappers
-void __SGCallFuncNDWrapper::initCallback(__PY_CALLFUNC_CB_INFO* info) {
-  initWithTarget(CallFuncDelegate::share());
-  m_callFuncND = callfuncND_selector(CallFuncDelegate::On_SEL_CallFuncND);
-  m_data = info;
-}
-
 namespace {
 
-// A copy of a script's call-function action: the same callback, and a reference
-// on the original, whose Python object owns the callback record.
+const SEL_CallFuncND kCallFuncSelector = callfuncND_selector(CallFuncDelegate::On_SEL_CallFuncND);
+
+// A copy of a script's call-function action: the same callback record, held.
 class CallFuncNDCopy : public SGCallFuncND {
  public:
-  explicit CallFuncNDCopy(const __SGCallFuncNDWrapper* original) : m_original(const_cast<__SGCallFuncNDWrapper*>(original)) {
-    m_original->retain();
+  explicit CallFuncNDCopy(__PY_CALLFUNC_CB_INFO* info) {
+    initWithTarget(CallFuncDelegate::share());
+    m_callFuncND = kCallFuncSelector;
+    if (info) info->retain();
+    m_data = info;
   }
-  void setUp(SGObject* target, SEL_CallFuncND selector, void* data) {
-    initWithTarget(target);
-    m_callFuncND = selector;
-    m_data = data;
+  SGCallFuncND* copy() const override { return new CallFuncNDCopy(static_cast<__PY_CALLFUNC_CB_INFO*>(m_data)); }
+  ~CallFuncNDCopy() override {
+    if (m_data) static_cast<__PY_CALLFUNC_CB_INFO*>(m_data)->release();
   }
-  SGCallFuncND* copy() const override {
-    auto* again = new CallFuncNDCopy(m_original);
-    again->setUp(m_selectorTarget, m_callFuncND, m_data);
-    return again;
-  }
-  ~CallFuncNDCopy() override { m_original->release(); }
-
- private:
-  __SGCallFuncNDWrapper* m_original;
 };
 
 }  // namespace
 
+void __SGCallFuncNDWrapper::initCallback(__PY_CALLFUNC_CB_INFO* info) {
+  initWithTarget(CallFuncDelegate::share());
+  m_callFuncND = kCallFuncSelector;
+  if (info) info->retain();
+  if (m_data) static_cast<__PY_CALLFUNC_CB_INFO*>(m_data)->release();
+  m_data = info;
+}
+
+__SGCallFuncNDWrapper::~__SGCallFuncNDWrapper() {
+  if (m_data) static_cast<__PY_CALLFUNC_CB_INFO*>(m_data)->release();
+}
+
 SGCallFuncND* __SGCallFuncNDWrapper::copy() const {
-  auto* duplicate = new CallFuncNDCopy(this);
-  duplicate->setUp(m_selectorTarget, m_callFuncND, m_data);
-  return duplicate;
+  return new CallFuncNDCopy(static_cast<__PY_CALLFUNC_CB_INFO*>(m_data));
 }
 
 void __SGCallFuncNDWrapper::update(float t) {

@@ -56,12 +56,18 @@ class IHandler {
 // with the director's scheduler of that time.
 IHandler* handlerTable(PyObject* nodeObject);
 
-// The callback record of one SGCallFunc.
+// The callback record of one SGCallFunc. Every action that calls it (the
+// script's action and each copy) holds one count on it, so the record lives as
+// long as the last of them.
 struct __PY_CALLFUNC_CB_INFO {
   PyObject* callable = nullptr;   // one reference
   PyObject* param = nullptr;      // one reference, or none
   unsigned char passNode = 0;
   unsigned char hasParam = 0;
+  unsigned int holders = 1;       // the maker's count
+
+  void retain() { ++holders; }
+  void release();                 // frees the record (and its references) at zero
 };
 
 class CallFuncDelegate : public SGObject {
@@ -90,11 +96,14 @@ class __SGCallFuncNDWrapper : public TWrapper<__SGCallFuncNDWrapper, SGCallFuncN
     m_pyObject = nullptr;
     return true;
   }
-  void initCallback(__PY_CALLFUNC_CB_INFO* info);        // target: the shared delegate
+  // Calls `info` (held, or none: the action calls nothing) from now on, through
+  // the shared delegate; the record held before is let go.
+  void initCallback(__PY_CALLFUNC_CB_INFO* info);
   void update(float t) override;                        // the call, then the timed update
-  // A copy calls the same callable: it keeps this action (and so its Python object
-  // and callback record) alive for as long as the copy lives.
+  // A copy calls the same callable: it holds the callback record for as long as
+  // the copy lives.
   SGCallFuncND* copy() const override;
+  ~__SGCallFuncNDWrapper() override;
 };
 
 class __SGTimerWrapper : public TWrapper<__SGTimerWrapper, SGTimer, CPyTimer> {

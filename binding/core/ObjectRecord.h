@@ -40,6 +40,13 @@ struct CPyNodeRecord : CPySGObjectRecord {
 // object never uses a dead engine object. Null unlinks.
 void setEngineObject(PyObject* self, stage2d::SGObject* object);
 
+// The references a script holds on engine objects: those it took with retain(),
+// the one copy() hands over and a timer's. A script gives up (release() or
+// autorelease()) only a reference it holds; the engine's own holders keep theirs.
+void takeScriptReference(stage2d::SGObject* object);     // retains `object` for the script
+bool scriptHoldsReference(const stage2d::SGObject* object);
+void forgetScriptReference(const stage2d::SGObject* object);  // one less; the caller releases
+
 // The static type record of SGObject (set when the library loads).
 extern PyTypeObject* const g_pSGObjectType;
 

@@ -2,6 +2,9 @@
 
 #include "binding/core/Conventions.h"
 #include "binding/core/Wrapper.h"
+#include "engine/platform/Log.h"
+
+#include <unordered_map>
 
 namespace stage2d {
 namespace binding {
@@ -9,19 +12,33 @@ namespace {
 
 constexpr const char* kObjectClass = "stage2d::SGObject";
 
+// Script references by object id (ids are never reused, addresses are).
+std::unordered_map<uint32_t, unsigned int>& scriptReferences() {
+  static std::unordered_map<uint32_t, unsigned int> counts;
+  return counts;
+}
+
+// True when the script holds a reference it may give up; else logs the refusal.
+bool mayGiveUp(const stage2d::SGObject* object, const char* method) {
+  if (scriptHoldsReference(object)) return true;
+  SGLog("%s() refused: the script holds no reference of its own on this object", method);
+  return false;
+}
+
 PyObject* retain_Callable(PyObject* self, PyObject*) {
   auto* object = engineObject<stage2d::SGObject>(self);
   if (!object) Py_RETURN_NONE;
   return guard(kObjectClass, [&] {
-    object->retain();
+    takeScriptReference(object);
     return pyNone();
   });
 }
 
 PyObject* release_Callable(PyObject* self, PyObject*) {
   auto* object = engineObject<stage2d::SGObject>(self);
-  if (!object) Py_RETURN_NONE;
+  if (!object || !mayGiveUp(object, "release")) Py_RETURN_NONE;
   return guard(kObjectClass, [&] {
+    forgetScriptReference(object);
     object->release();
     return pyNone();
   });
@@ -30,13 +47,23 @@ PyObject* release_Callable(PyObject* self, PyObject*) {
 PyObject* autorelease_Callable(PyObject* self, PyObject*) {
   auto* object = engineObject<stage2d::SGObject>(self);
   if (!object) Py_RETURN_NONE;
-  return guard(kObjectClass, [&] { return CPySGObject::create<CPySGObject>(object->autorelease()); });
+  if (!mayGiveUp(object, "autorelease")) return CPySGObject::create<CPySGObject>(object);
+  return guard(kObjectClass, [&] {
+    forgetScriptReference(object);
+    return CPySGObject::create<CPySGObject>(object->autorelease());
+  });
 }
 
 PyObject* copy_Callable(PyObject* self, PyObject*) {
   auto* object = engineObject<stage2d::SGObject>(self);
   if (!object) Py_RETURN_NONE;
-  return guard(kObjectClass, [&] { return CPySGObject::create<CPySGObject>(object->copy()); });
+  return guard(kObjectClass, [&] {
+    stage2d::SGObject* duplicate = object->copy();
+    if (duplicate) {  // its one reference is the script's
+      ++scriptReferences()[duplicate->objectId()];
+    }
+    return CPySGObject::create<CPySGObject>(duplicate);
+  });
 }
 
 PyObject* retainCount_Callable(PyObject* self, PyObject*) {
@@ -117,6 +144,21 @@ PyGetSetDef CPyPointer::__getsets__[] = {
     {const_cast<char*>("size"), getter_size, setter_size, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+
+void takeScriptReference(stage2d::SGObject* object) {
+  object->retain();
+  ++scriptReferences()[object->objectId()];
+}
+
+bool scriptHoldsReference(const stage2d::SGObject* object) {
+  return scriptReferences().count(object->objectId()) != 0;
+}
+
+void forgetScriptReference(const stage2d::SGObject* object) {
+  auto& counts = scriptReferences();
+  auto it = counts.find(object->objectId());
+  if (it != counts.end() && --it->second == 0) counts.erase(it);
+}
 
 PyTypeObject* const g_pSGObjectType = __CPyClassBase::GetTypeObject<CPySGObject>();
 

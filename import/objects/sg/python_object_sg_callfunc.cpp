@@ -7,16 +7,6 @@ namespace stage2d {
 namespace binding {
 namespace {
 
-// Forgets (and frees) a call-function object's callback record.
-void freeInfo(CPyCallFuncRecord* self) {
-  __PY_CALLFUNC_CB_INFO* info = self->m_pInfo;
-  self->m_pInfo = nullptr;
-  if (!info) return;
-  Py_XDECREF(info->callable);
-  Py_XDECREF(info->param);
-  delete info;
-}
-
 __SGCallFuncNDWrapper* callFuncAction(PyObject* self) { return engineObject<__SGCallFuncNDWrapper>(self); }
 __SGTimerWrapper* timerOf(PyObject* self) { return engineObject<__SGTimerWrapper>(self); }
 
@@ -64,8 +54,6 @@ PyObject* update_Callable(PyObject* self, PyObject* args) {
 
 }  // namespace
 
-void CPyCallFuncRecord::freeFields(CPyCallFuncRecord* self) { freeInfo(self); }
-
 PyMethodDef CPyTimer::__methods__[] = {
     {"update", update_Callable, METH_VARARGS, ""},
     {nullptr, nullptr, 0, nullptr},
@@ -95,7 +83,11 @@ int CPyTimer::__init__(PyObject* self, PyObject* args, PyObject* kwds) {
   if (selector && PyCallable_Check(selector)) setter_Selector(self, selector, nullptr);
   __SGTimerWrapper* timer = timerOf(self);
   if (!timer) return 0;
-  timer->retain();  // outlives the pool; the script gives it up with release()
+  auto* record = reinterpret_cast<CPyTimerRecord*>(self);
+  if (!record->m_retained) {  // once: the script gives it up with one release()
+    record->m_retained = true;
+    takeScriptReference(timer);
+  }
   SEL_SCHEDULE callback = schedule_selector(__SGTimerWrapper::sel_callback);
   if (seconds > 0) timer->initWithTarget(timer, callback, seconds, repeat, delay);
   else timer->initWithTarget(timer, callback);
@@ -111,14 +103,15 @@ PyObject* CPyCallFunc::__new__(PyTypeObject* type, PyObject* args, PyObject* kwd
 int CPyCallFunc::__init__(PyObject* self, PyObject* args, PyObject* kwds) {
   static const char* keywords[] = {"func", "param", "has_self", nullptr};
   PyObject *func = nullptr, *param = nullptr, *hasSelf = nullptr;
-  auto* record = reinterpret_cast<CPyCallFuncRecord*>(self);
-  freeInfo(record);
+  __SGCallFuncNDWrapper* action = callFuncAction(self);
+  if (!action) return 0;
+  // A second __init__ replaces the callback; copies made before keep the old one.
+  action->initCallback(nullptr);
   if (!PyArg_ParseTupleAndKeywords(args, kwds, "O|OO", const_cast<char**>(keywords), &func, &param, &hasSelf)) {
     PyErr_Clear();
     return 0;
   }
-  __SGCallFuncNDWrapper* action = callFuncAction(self);
-  if (!func || !PyCallable_Check(func) || !action) return 0;  // the action runs without a callback
+  if (!func || !PyCallable_Check(func)) return 0;  // the action runs without a callback
   auto* info = new __PY_CALLFUNC_CB_INFO;
   Py_INCREF(func);
   info->callable = func;
@@ -129,8 +122,8 @@ int CPyCallFunc::__init__(PyObject* self, PyObject* args, PyObject* kwds) {
   } else {
     info->passNode = hasSelf == Py_True ? 1 : 0;  // the object True, not any true value
   }
-  record->m_pInfo = info;
   action->initCallback(info);
+  info->release();  // the action holds it now
   return 0;
 }
 

@@ -10,18 +10,11 @@
 namespace stage2d {
 namespace binding {
 
-struct __PY_CALLFUNC_CB_INFO;
-
-// An SGCallFunc also points at its callback record (callable, parameter, flags).
-struct CPyCallFuncRecord : CPySGObjectRecord {
-  __PY_CALLFUNC_CB_INFO* m_pInfo;
-  static void initFields(CPyCallFuncRecord*) {}
-  static void freeFields(CPyCallFuncRecord* self);  // releases the callable and the parameter
-};
-
-// An SGTimer also holds the callable it fires.
+// An SGTimer also holds the callable it fires, and whether its first __init__
+// took the script's reference on the engine timer.
 struct CPyTimerRecord : CPySGObjectRecord {
   PyObject* m_pCallable;
+  bool m_retained;
   static void initFields(CPyTimerRecord*) {}
   static void freeFields(CPyTimerRecord* self) { Py_CLEAR(self->m_pCallable); }
 };
@@ -35,7 +28,9 @@ struct CPyTimer : PyClass<CPyTimer, CPyTimerRecord, CPySGObject> {
   static int __init__(PyObject* self, PyObject* args, PyObject* kwds);
 };
 
-struct CPyCallFunc : PyClass<CPyCallFunc, CPyCallFuncRecord, CPyActionInstant> {
+// An SGCallFunc's callback record (callable, parameter, flags) belongs to its
+// engine action and the action's copies, not to the Python object.
+struct CPyCallFunc : PyClass<CPyCallFunc, CPySGObjectRecord, CPyActionInstant> {
   static constexpr const char* __name__ = "SGCallFunc";
   static constexpr const char* __doc__ = "Python SGCallFunc Action-Object";
   static PyObject* __new__(PyTypeObject* type, PyObject* args, PyObject* kwds);
