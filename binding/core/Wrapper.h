@@ -15,7 +15,7 @@ class IWrapper {
   virtual PyObject* GetPythonObject() { return nullptr; }  // the linked object (borrowed), or none
   virtual void freePythonObject() {}                   // forget the object without releasing it
   virtual void setUpdateInterval(float seconds) {}     // interval of the timed update
-  virtual void setUpdateObject(PyObject* callable) {}  // takes over the reference
+  virtual void setUpdateObject(PyObject* callable) { Py_XDECREF(callable); }  // takes over the reference
 };
 
 }  // namespace binding

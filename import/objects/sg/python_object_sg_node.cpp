@@ -175,10 +175,12 @@ PyObject* schedule_Callable(PyObject* self, PyObject* args) { return addSchedule
 // scheduleOnce(name, delay): the method runs once, after `delay`.
 PyObject* scheduleOnce_Callable(PyObject* self, PyObject* args) { return addSchedule(self, args, true); }
 
+// unschedule(name): the table is the Python object's own, so this works whether
+// or not the engine node still lives.
 PyObject* unschedule_Callable(PyObject* self, PyObject* args) {
   const char* name = nullptr;
   if (!PyArg_ParseTuple(args, "s", &name)) return argsFailed();
-  if (!nodeOf(self)) Py_RETURN_NONE;
+  if (!isSGObject(self)) Py_RETURN_NONE;
   auto* record = reinterpret_cast<CPyNodeRecord*>(self);
   if (record->m_pHandler) record->m_pHandler->remove(name);
   Py_RETURN_NONE;
@@ -324,17 +326,17 @@ PyMethodDef CPyNode::__methods__[] = {
     method("convertTouchToNodeSpace", convertTouch_Callable<&SGNode::convertTouchToNodeSpace>),
     method("convertTouchToNodeSpaceAR", convertTouch_Callable<&SGNode::convertTouchToNodeSpaceAR>),
     // defaults that script subclasses override (the engine's own work is done by then)
-    method("onEnter", noOp_Callable),
-    method("onEnterTransitionDidFinish", noOp_Callable),
-    method("onExit", noOp_Callable),
-    method("onExitTransitionDidStart", noOp_Callable),
+    noOpMethod("onEnter"),
+    noOpMethod("onEnterTransitionDidFinish"),
+    noOpMethod("onExit"),
+    noOpMethod("onExitTransitionDidStart"),
     // no counterpart for scripts
-    method("isScheduled", noOp_Callable),
-    method("nodeToParentTransform", noOp_Callable),
-    method("parentToNodeTransform", noOp_Callable),
-    method("nodeToWorldTransform", noOp_Callable),
-    method("worldToNodeTransform", noOp_Callable),
-    method("setAdditionalTransform", noOp_Callable),
+    noOpMethod("isScheduled"),
+    noOpMethod("nodeToParentTransform"),
+    noOpMethod("parentToNodeTransform"),
+    noOpMethod("nodeToWorldTransform"),
+    noOpMethod("worldToNodeTransform"),
+    noOpMethod("setAdditionalTransform"),
     kEndOfMethods,
 };
 
