@@ -22,9 +22,15 @@
 namespace stage2d {
 namespace binding {
 
-// Every binding type: Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, no cyclic GC.
-constexpr long kBindingTypeFlags = 0x205EB;
-static_assert(kBindingTypeFlags == (Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE), "binding type flags");
+// Every binding type: Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE (0x205EB), no cyclic
+// GC, plus the interpreter's version-tag flag. Without it the type attribute cache
+// is off for the type and for every script class derived from it (a tag is only
+// given to a type whose bases all carry the flag), and each attribute lookup walks
+// the dictionaries of the whole MRO. Nothing changes a type's dictionary behind the
+// interpreter's back, so a cached entry is never stale (docs/binding-conventions.md).
+constexpr long kBindingTypeFlags = 0x205EB | Py_TPFLAGS_HAVE_VERSION_TAG;
+static_assert(kBindingTypeFlags == (Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE | Py_TPFLAGS_HAVE_VERSION_TAG),
+              "binding type flags");
 
 // The record of the shared class-base instance: the interpreter's header only.
 struct __CPyClassBaseRecord {

@@ -170,6 +170,21 @@ int setAt(F&& call) {
   }
 }
 
+// The engine object of a row's `self`. The interpreter hands a row's native
+// function only instances of the type whose table holds the row (descriptors check
+// the type of what they are read on or called with), and a row of an engine-object
+// class sits only in the table of a type with the engine-object record, so the
+// subtype test of engineObject() is already done: the record is read directly.
+// Rows of other classes (the protocol mix-ins) keep the full test.
+template <class E>
+E* rowObject(PyObject* self) {
+  if constexpr (std::is_base_of_v<stage2d::SGObject, E>) {
+    return CastCache<E>::cast(reinterpret_cast<CPySGObjectRecord*>(self)->m_pObject);
+  } else {
+    return engineObject<E>(self);
+  }
+}
+
 // ---------------------------------------------------------------- property rows
 // Get and Set are engine member-function pointers of Site::Engine (or a base);
 // either may be nullptr for a read-only or write-only row.
@@ -178,13 +193,13 @@ struct PropertyRow {
   using E = typename Site::Engine;
 
   static PyObject* getter_(PyObject* self, void*) {
-    E* object = engineObject<E>(self);
+    E* object = rowObject<E>(self);
     if (!object) Py_RETURN_NONE;
     return callAt<Site>([&] { return Kind::toPython((object->*Get)()); });
   }
 
   static int setter_(PyObject* self, PyObject* value, void*) {
-    E* object = engineObject<E>(self);
+    E* object = rowObject<E>(self);
     if (!object || !value) return 0;  // deleting the attribute does nothing
     typename Kind::Value v{};
     if (!Kind::fromPython(value, &v)) return setterFailed();
@@ -250,7 +265,7 @@ struct Call {
   using E = typename Site::Engine;
 
   static PyObject* callable_(PyObject* self, PyObject*) {
-    E* object = engineObject<E>(self);
+    E* object = rowObject<E>(self);
     if (!object) Py_RETURN_NONE;
     return callAt<Site>([&] {
       (object->*Operation)();
@@ -310,7 +325,7 @@ struct CallWith {
     std::tuple<typename Args::Parsed...> parsed{};
     auto parse = [args](auto&... p) { return PyArg_ParseTuple(args, kFormat, &p...); };
     if (!std::apply(parse, parsed)) return argsFailed();
-    E* object = engineObject<E>(self);
+    E* object = rowObject<E>(self);
     if (!object) Py_RETURN_NONE;
     return call(object, parsed, std::index_sequence_for<Args...>{});
   }
@@ -329,7 +344,6 @@ struct CallWith {
 
 // A method that does nothing and returns None, whatever it is given.
 inline PyObject* noOp_Callable(PyObject*, PyObject*) { Py_RETURN_NONE; }
-inline PyObject* noOpKeywords_Callable(PyObject*, PyObject*, PyObject*) { Py_RETURN_NONE; }
 
 template <class Row>
 PyMethodDef method(const char* name) {
@@ -343,8 +357,6 @@ inline PyMethodDef methodWithKeywords(const char* name, PyCFunctionWithKeywords 
   // through void (*)() says the cast is meant.
   return {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(callable)), METH_VARARGS | METH_KEYWORDS, ""};
 }
-// A method that does nothing and returns None, whatever arguments and keywords it is given.
-inline PyMethodDef noOpMethod(const char* name) { return methodWithKeywords(name, noOpKeywords_Callable); }
 constexpr PyMethodDef kEndOfMethods = {nullptr, nullptr, 0, nullptr};
 
 }  // namespace binding
