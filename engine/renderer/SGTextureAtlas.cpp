@@ -88,9 +88,10 @@ void SGTextureAtlas::setIndices(GLushort* indices) {
 }
 
 // Two triangles per quad over its corners tl, bl, tr, br: (tl bl tr) (tr bl br).
+// Indices count from the start of the quad's run of kQuadsPerDraw quads.
 void SGTextureAtlas::setupIndices(unsigned int from) {
   for (unsigned int i = from; i < m_capacity; ++i) {
-    GLushort base = static_cast<GLushort>(i * 4);
+    GLushort base = static_cast<GLushort>((i % kQuadsPerDraw) * 4);
     GLushort* idx = m_indices + i * 6;
     idx[0] = base;
     idx[1] = base + 1;
@@ -256,7 +257,8 @@ void SGTextureAtlas::listenBackToForeground(SGObject*) {
 }
 
 // The caller has set up the program and its matrices; the atlas binds its
-// texture and buffers and draws `n` quads from `start` in one call.
+// texture and buffers and draws `n` quads from `start`: one call for each run
+// of kQuadsPerDraw quads they touch (one call up to that many quads).
 void SGTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
   if (start >= m_totalQuads || n == 0 || !m_quads) return;
   if (n > m_totalQuads - start) n = m_totalQuads - start;
@@ -273,17 +275,24 @@ void SGTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
   }
   sgGLEnableVertexAttribs(kSGVertexAttribFlag_PosColorTex);
   const GLsizei stride = sizeof(sgV3F_C4B_T2F);
-  glVertexAttribPointer(kSGVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(sgV3F_C4B_T2F, vertices)));
-  glVertexAttribPointer(kSGVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<void*>(offsetof(sgV3F_C4B_T2F, colors)));
-  glVertexAttribPointer(kSGVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(sgV3F_C4B_T2F, texCoords)));
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT,
-                 reinterpret_cast<void*>(start * 6 * sizeof(GLushort)));
+  unsigned int calls = 0;
+  for (unsigned int at = start, end = start + n; at < end; ++calls) {
+    unsigned int run = at / kQuadsPerDraw;
+    unsigned int until = std::min(end, (run + 1) * kQuadsPerDraw);
+    const char* base = reinterpret_cast<const char*>(static_cast<size_t>(run) * kQuadsPerDraw * sizeof(sgV3F_C4B_T2F_Quad));
+    glVertexAttribPointer(kSGVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
+                          base + offsetof(sgV3F_C4B_T2F, vertices));
+    glVertexAttribPointer(kSGVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          base + offsetof(sgV3F_C4B_T2F, colors));
+    glVertexAttribPointer(kSGVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
+                          base + offsetof(sgV3F_C4B_T2F, texCoords));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((until - at) * 6), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(static_cast<size_t>(at) * 6 * sizeof(GLushort)));
+    at = until;
+  }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  sgIncrementGLDraws(1);
+  sgIncrementGLDraws(calls);
 }
 
 }  // namespace stage2d

@@ -3,7 +3,8 @@
 // client memory and are copied into a vertex buffer object when they changed.
 //
 // Indexes outside the quads in use are refused (logged), never written past.
-// Quad indices are 16-bit, so an atlas holds at most kMaxCapacity quads.
+// Quad indices are 16-bit: they reach kQuadsPerDraw quads, so a larger atlas
+// is drawn in runs of that many quads, one draw call each.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -19,7 +20,8 @@ class SGTexture2D;
 
 class SGTextureAtlas : public SGObject {
  public:
-  static constexpr unsigned int kMaxCapacity = 65536 / 4;
+  static constexpr unsigned int kQuadsPerDraw = 65536 / 4;
+  static constexpr unsigned int kMaxCapacity = 1u << 18;
 
   static SGTextureAtlas* create(const char* file, unsigned int capacity);
   static SGTextureAtlas* createWithTexture(SGTexture2D* texture, unsigned int capacity);

@@ -87,6 +87,7 @@ class SGNode : public SGObject {
   void setOrderOfArrival(unsigned int order) { m_orderOfArrival = order; }
   unsigned int getOrderOfArrival() const { return m_orderOfArrival; }
   bool isRunning() const { return m_running; }
+  bool isReorderChildDirty() const { return m_reorderChildDirty; }   // children wait for a re-sort
 
   // ---------------------------------------------------------------- the tree
   virtual void addChild(SGNode* child);                 // with the child's own z-order and tag

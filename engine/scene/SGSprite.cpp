@@ -14,6 +14,7 @@
 #include "engine/renderer/SGTextureCache.h"
 #include "engine/scene/SGAnimation.h"
 #include "engine/scene/SGAnimationCache.h"
+#include "engine/scene/SGSpriteBatchNode.h"
 #include "engine/scene/SGSpriteFrame.h"
 #include "engine/scene/SGSpriteFrameCache.h"
 
@@ -410,12 +411,27 @@ void SGSprite::addChild(SGNode* child, int zOrder, int tag) {
     return;
   }
   SGNodeRGBA::addChild(child, zOrder, tag);
-  if (m_batchNode) setReorderChildDirtyRecursively();
+  if (m_batchNode && child->getParent() == this) {   // a batched sprite's children share its batch
+    m_batchNode->appendChild(static_cast<SGSprite*>(child));
+    setReorderChildDirtyRecursively();
+  }
 }
 
-void SGSprite::removeChild(SGNode* child, bool cleanup) { SGNodeRGBA::removeChild(child, cleanup); }
+void SGSprite::removeChild(SGNode* child, bool cleanup) {
+  if (m_batchNode && m_children && m_children->containsObject(child)) {
+    if (auto* sprite = dynamic_cast<SGSprite*>(child)) m_batchNode->removeSpriteFromAtlas(sprite);
+  }
+  SGNodeRGBA::removeChild(child, cleanup);
+}
 
-void SGSprite::removeAllChildrenWithCleanup(bool cleanup) { SGNodeRGBA::removeAllChildrenWithCleanup(cleanup); }
+void SGSprite::removeAllChildrenWithCleanup(bool cleanup) {
+  if (m_batchNode && m_children) {
+    for (SGObject* o : *m_children) {
+      if (auto* sprite = dynamic_cast<SGSprite*>(o)) m_batchNode->removeSpriteFromAtlas(sprite);
+    }
+  }
+  SGNodeRGBA::removeAllChildrenWithCleanup(cleanup);
+}
 
 void SGSprite::reorderChild(SGNode* child, int zOrder) {
   if (!child || zOrder == child->getZOrder()) return;
