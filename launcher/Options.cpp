@@ -1,5 +1,9 @@
 #include "launcher/Options.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,18 +41,26 @@ const char* usageText() {
 
 namespace {
 
+// Longer frame steps are not frames: the engine's float time loses them (1e308
+// becomes infinite) and a step of hours is no step a game is written for.
+const double kMaxFixedDt = 3600;
+
 bool needValue(int i, int argc, const std::string& flag, std::string* error) {
   if (i + 1 < argc) return true;
   *error = flag + " needs a value";
   return false;
 }
 
-bool parseLong(const std::string& s, long* out) {
-  char* end = nullptr;
-  long v = strtol(s.c_str(), &end, 10);
-  if (s.empty() || *end) return false;
+// A whole string of decimal digits (an optional '-' first) that fits a long.
+enum class Number { Ok, NotANumber, TooLarge };
+Number parseLong(const std::string& s, long* out) {
+  size_t digits = s.size() > 0 && s[0] == '-' ? 1 : 0;
+  if (digits == s.size() || s.find_first_not_of("0123456789", digits) != std::string::npos) return Number::NotANumber;
+  errno = 0;
+  long v = strtol(s.c_str(), nullptr, 10);
+  if (errno == ERANGE) return Number::TooLarge;
   *out = v;
-  return true;
+  return Number::Ok;
 }
 
 bool parseDouble(const std::string& s, double* out) {
@@ -59,7 +71,60 @@ bool parseDouble(const std::string& s, double* out) {
   return true;
 }
 
+// "WxH" with two positive numbers that fit an int.
+bool parseSize(const std::string& s, int* width, int* height, std::string* error) {
+  size_t x = s.find('x');
+  long w = 0, h = 0;
+  Number nw = x == std::string::npos ? Number::NotANumber : parseLong(s.substr(0, x), &w);
+  Number nh = x == std::string::npos ? Number::NotANumber : parseLong(s.substr(x + 1), &h);
+  if (nw == Number::NotANumber || nh == Number::NotANumber || (nw == Number::Ok && w <= 0) ||
+      (nh == Number::Ok && h <= 0)) {
+    *error = "--size wants WxH with positive numbers, not " + quoteForMessage(s);
+    return false;
+  }
+  if (nw == Number::TooLarge || nh == Number::TooLarge || w > INT_MAX || h > INT_MAX) {
+    *error = "--size " + quoteForMessage(s) + " is too large for a surface";
+    return false;
+  }
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
 }  // namespace
+
+std::string quoteForMessage(const std::string& text) {
+  const size_t kShown = 60;
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size() && i < kShown; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  if (text.size() > kShown) out += "...\" (" + std::to_string(text.size()) + " bytes)";
+  else out += "\"";
+  return out;
+}
+
+bool checkSurfaceSize(int width, int height, const SurfaceLimits& limits, std::string* error) {
+  bool fits = width <= limits.maxWidth && height <= limits.maxHeight &&
+              (limits.maxPixels <= 0 || static_cast<long long>(width) * height <= limits.maxPixels);
+  if (fits) return true;
+  *error = "--size " + std::to_string(width) + "x" + std::to_string(height) +
+           " is larger than the GL driver's surfaces (at most " + std::to_string(limits.maxWidth) + "x" +
+           std::to_string(limits.maxHeight);
+  if (limits.maxPixels > 0) *error += ", " + std::to_string(limits.maxPixels) + " pixels";
+  *error += ")";
+  return false;
+}
 
 bool parseOptions(int argc, char** argv, const std::string& defaultAssets, Options* o, std::string* error) {
   o->assets = defaultAssets;
@@ -74,22 +139,21 @@ bool parseOptions(int argc, char** argv, const std::string& defaultAssets, Optio
       if (!needValue(i, argc, a, error)) return false;
       o->writable = argv[++i];
     } else if (a == "--size") {
-      if (!needValue(i, argc, a, error)) return false;
-      char tail = 0;
-      if (sscanf(argv[++i], "%dx%d%c", &o->width, &o->height, &tail) != 2 || o->width <= 0 || o->height <= 0) {
-        *error = std::string("--size wants WxH with positive numbers, not ") + argv[i];
-        return false;
-      }
+      if (!needValue(i, argc, a, error) || !parseSize(argv[++i], &o->width, &o->height, error)) return false;
     } else if (a == "--frames") {
       if (!needValue(i, argc, a, error)) return false;
-      if (!parseLong(argv[++i], &o->frames) || o->frames < 0) {
-        *error = std::string("--frames wants a number of frames, not ") + argv[i];
+      Number n = parseLong(argv[++i], &o->frames);
+      if (n != Number::Ok || o->frames < 0) {
+        *error = n == Number::TooLarge ? "--frames " + quoteForMessage(argv[i]) + " is too large"
+                                       : "--frames wants a number of frames, not " + quoteForMessage(argv[i]);
         return false;
       }
     } else if (a == "--fixed-dt") {
       if (!needValue(i, argc, a, error)) return false;
-      if (!parseDouble(argv[++i], &o->fixedDt) || o->fixedDt <= 0) {
-        *error = std::string("--fixed-dt wants a positive number of seconds, not ") + argv[i];
+      // Written so that NaN fails it too.
+      if (!parseDouble(argv[++i], &o->fixedDt) || !(o->fixedDt > 0 && o->fixedDt <= kMaxFixedDt)) {
+        *error = "--fixed-dt wants a positive number of seconds up to " + std::to_string(int(kMaxFixedDt)) +
+                 ", not " + quoteForMessage(argv[i]);
         return false;
       }
     } else if (a == "--screenshot") {
@@ -97,7 +161,7 @@ bool parseOptions(int argc, char** argv, const std::string& defaultAssets, Optio
       o->screenshot = argv[++i];
     } else if (a == "--screenshot-every") {
       long k = 0;
-      if (i + 2 >= argc || !parseLong(argv[i + 1], &k) || k <= 0) {
+      if (i + 2 >= argc || parseLong(argv[i + 1], &k) != Number::Ok || k <= 0 || k > INT_MAX) {
         *error = "--screenshot-every wants K (a positive number) and DIR";
         return false;
       }
@@ -115,14 +179,111 @@ bool parseOptions(int argc, char** argv, const std::string& defaultAssets, Optio
     } else if (a == "--jvm") {
       o->jvm = true;
     } else {
-      *error = "unknown option " + a;
+      *error = "unknown option " + quoteForMessage(a);
       return false;
     }
   }
   return true;
 }
 
+// ---------------------------------------------------------------- input lines
+// A line is "F WORD ARGS...": the frame number, a word naming the kind of event and
+// what that kind reads. A new kind is a reader and a row in kEventKinds.
+namespace {
+
+struct Named {
+  const char* name;
+  int value;
+};
+
+bool lookUp(const Named* table, const std::string& name, int* value) {
+  for (; table->name; ++table)
+    if (name == table->name) {
+      *value = table->value;
+      return true;
+    }
+  return false;
+}
+
+const Named kTouchPhases[] = {{"down", STAGE2D_TOUCH_DOWN}, {"move", STAGE2D_TOUCH_MOVE},
+                              {"up", STAGE2D_TOUCH_UP},     {"cancel", STAGE2D_TOUCH_CANCEL},
+                              {nullptr, 0}};
+const Named kKeys[] = {{"back", STAGE2D_KEY_BACK}, {"menu", STAGE2D_KEY_MENU}, {nullptr, 0}};
+
+bool readTouch(std::istringstream& ss, InputEvent* e) {
+  std::string phase;
+  e->kind = InputEvent::Touch;
+  return ss >> phase >> e->id >> e->x >> e->y && lookUp(kTouchPhases, phase, &e->touchKind);
+}
+
+bool readKey(std::istringstream& ss, InputEvent* e) {
+  std::string key;
+  e->kind = InputEvent::Key;
+  return ss >> key && lookUp(kKeys, key, &e->keyCode);
+}
+
+bool readAccel(std::istringstream& ss, InputEvent* e) {
+  e->kind = InputEvent::Accel;
+  return static_cast<bool>(ss >> e->x >> e->y >> e->z);
+}
+
+bool readPause(std::istringstream&, InputEvent* e) {
+  e->kind = InputEvent::Pause;
+  return true;
+}
+
+bool readResume(std::istringstream&, InputEvent* e) {
+  e->kind = InputEvent::Resume;
+  return true;
+}
+
+struct EventKind {
+  const char* word;
+  bool (*read)(std::istringstream&, InputEvent*);  // the rest of the line after the word
+};
+const EventKind kEventKinds[] = {{"touch", readTouch}, {"key", readKey},       {"accel", readAccel},
+                                 {"pause", readPause}, {"resume", readResume}};
+
+// One line without its comment: false with *error saying what is wrong; a blank line
+// gives true with *blank set.
+bool readInputLine(const std::string& line, InputEvent* e, bool* blank, std::string* error) {
+  std::istringstream ss(line);
+  std::string frame, word;
+  *blank = !(ss >> frame);
+  if (*blank) return true;
+  switch (parseLong(frame, &e->frame)) {
+    case Number::NotANumber:
+      *error = "a line starts with its frame number, not " + quoteForMessage(frame);
+      return false;
+    case Number::TooLarge:
+      *error = "the frame number " + quoteForMessage(frame) + " is too large";
+      return false;
+    case Number::Ok:
+      break;
+  }
+  if (e->frame < 0) {
+    *error = "frame numbers count from 0, not " + quoteForMessage(frame);
+    return false;
+  }
+  ss >> word;
+  for (const EventKind& kind : kEventKinds) {
+    if (word != kind.word) continue;
+    std::string rest;
+    if (kind.read(ss, e) && !(ss >> rest)) return true;
+    break;
+  }
+  *error = "cannot read " + quoteForMessage(line);
+  return false;
+}
+
+}  // namespace
+
 bool readInputFile(const std::string& path, std::vector<InputEvent>* events, std::string* error) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    *error = "the input file " + path + " is a folder";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     *error = "cannot read the input file " + path;
@@ -132,49 +293,19 @@ bool readInputFile(const std::string& path, std::vector<InputEvent>* events, std
   int lineNo = 0;
   while (std::getline(in, line)) {
     ++lineNo;
-    size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
-    std::istringstream ss(line);
+    std::string text = line.substr(0, line.find('#'));
     InputEvent e;
-    std::string what;
-    if (!(ss >> e.frame)) {
-      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank line
-      *error = path + ":" + std::to_string(lineNo) + ": a line starts with its frame number";
+    bool blank = false;
+    std::string why;
+    if (!readInputLine(text, &e, &blank, &why)) {
+      *error = path + ":" + std::to_string(lineNo) + ": " + why;
       return false;
     }
-    bool ok = static_cast<bool>(ss >> what) && e.frame >= 0;
-    if (ok && what == "touch") {
-      std::string phase;
-      e.kind = InputEvent::Touch;
-      ok = static_cast<bool>(ss >> phase >> e.id >> e.x >> e.y);
-      if (phase == "down") e.touchKind = STAGE2D_TOUCH_DOWN;
-      else if (phase == "move") e.touchKind = STAGE2D_TOUCH_MOVE;
-      else if (phase == "up") e.touchKind = STAGE2D_TOUCH_UP;
-      else if (phase == "cancel") e.touchKind = STAGE2D_TOUCH_CANCEL;
-      else ok = false;
-    } else if (ok && what == "key") {
-      std::string key;
-      e.kind = InputEvent::Key;
-      ok = static_cast<bool>(ss >> key);
-      if (key == "back") e.keyCode = STAGE2D_KEY_BACK;
-      else if (key == "menu") e.keyCode = STAGE2D_KEY_MENU;
-      else ok = false;
-    } else if (ok && what == "accel") {
-      e.kind = InputEvent::Accel;
-      ok = static_cast<bool>(ss >> e.x >> e.y >> e.z);
-    } else if (ok && what == "pause") {
-      e.kind = InputEvent::Pause;
-    } else if (ok && what == "resume") {
-      e.kind = InputEvent::Resume;
-    } else {
-      ok = false;
-    }
-    std::string rest;
-    if (!ok || (ss >> rest)) {
-      *error = path + ":" + std::to_string(lineNo) + ": cannot read \"" + line + "\"";
-      return false;
-    }
-    events->push_back(e);
+    if (!blank) events->push_back(e);
+  }
+  if (in.bad()) {
+    *error = "cannot read the input file " + path;
+    return false;
   }
   return true;
 }

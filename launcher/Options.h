@@ -32,10 +32,22 @@ struct Options {
   bool help = false;
 };
 
+// The largest surface the GL driver makes and draws on whole (maxPixels 0: no
+// limit of its own).
+struct SurfaceLimits {
+  int maxWidth = 0, maxHeight = 0;
+  long long maxPixels = 0;
+};
+
 // Parses argv; false with *error set for a bad command line.
 bool parseOptions(int argc, char** argv, const std::string& defaultAssets, Options* out, std::string* error);
 // Reads an input script; false with *error naming the line that does not parse.
 bool readInputFile(const std::string& path, std::vector<InputEvent>* events, std::string* error);
+// False with *error naming the limit when a width x height surface goes beyond it.
+bool checkSurfaceSize(int width, int height, const SurfaceLimits& limits, std::string* error);
+// Text from outside quoted for an error line: cut to a few dozen characters, and
+// quotes, backslashes and bytes that are not printable ASCII escaped.
+std::string quoteForMessage(const std::string& text);
 const char* usageText();
 
 }  // namespace launcher

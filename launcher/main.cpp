@@ -1,10 +1,13 @@
 // stage2d-run: the desktop launcher. It plays the part of the device's Java side:
 // makes the GL surface, calls libgame.so's entry points in the order the Java side
 // calls them, and drives frames, touches and keys (see --help).
+#include <EGL/egl.h>
+#include <GLES2/gl2.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -47,6 +50,42 @@ std::string freshWritableDir() {
   return std::string("out/writable-") + stamp + "-" + std::to_string(getpid());
 }
 
+// Natives of the Java stand-ins that call into the library. On the device the runtime
+// finds them by their exported names in the library the app loaded; this JVM did not
+// load it, so they are registered here. A class that is not on the class path is
+// left out, as the device leaves out a platform the app does not ship.
+struct JavaNative {
+  const char* className;
+  const char* method;
+  const char* signature;
+  const char* symbol;
+};
+const JavaNative kJavaNatives[] = {
+    {"com/halvor/mobile/platform/QzInterFace", "onLoginResult", "(Ljava/lang/String;ILjava/lang/String;)V",
+     "Java_com_halvor_mobile_platform_QzInterFace_onLoginResult"},
+    {"com/halvor/mobile/sdk/Platform", "onResult", "(ILjava/lang/String;)V", "Java_com_halvor_mobile_sdk_Platform_onResult"},
+};
+
+bool registerJavaNatives(JNIEnv* env) {
+  for (const JavaNative& n : kJavaNatives) {
+    jclass cls = env->FindClass(n.className);
+    if (!cls) {
+      env->ExceptionClear();
+      continue;
+    }
+    void* entry = dlsym(RTLD_DEFAULT, n.symbol);
+    JNINativeMethod method{const_cast<char*>(n.method), const_cast<char*>(n.signature), entry};
+    bool ok = entry && env->RegisterNatives(cls, &method, 1) == JNI_OK;
+    env->DeleteLocalRef(cls);
+    if (!ok) {
+      env->ExceptionClear();
+      fprintf(stderr, "stage2d-run: cannot register the native %s.%s\n", n.className, n.method);
+      return false;
+    }
+  }
+  return true;
+}
+
 // Starts a JVM with the project's Java classes and hands it to the library, as the
 // device's runtime does when it loads the library.
 bool startJvm() {
@@ -74,6 +113,32 @@ bool startJvm() {
     return false;
   }
   JNI_OnLoad(vm, nullptr);
+  return registerJavaNatives(env);
+}
+
+// The largest headless surface the driver supports: a 1x1 probe surface's EGL
+// pbuffer limits and the GL viewport and renderbuffer limits of its context.
+bool headlessLimits(SurfaceLimits* limits, std::string* error) {
+  std::unique_ptr<SGGLSurface> probe = SGGLSurface::createHeadless(1, 1, error);
+  if (!probe) return false;
+  EGLDisplay display = eglGetCurrentDisplay();
+  EGLint configId = 0, count = 0, width = 0, height = 0, pixels = 0;
+  EGLConfig config;
+  eglQueryContext(display, eglGetCurrentContext(), EGL_CONFIG_ID, &configId);
+  const EGLint byId[] = {EGL_CONFIG_ID, configId, EGL_NONE};
+  if (!eglChooseConfig(display, byId, &config, 1, &count) || count < 1 ||
+      !eglGetConfigAttrib(display, config, EGL_MAX_PBUFFER_WIDTH, &width) ||
+      !eglGetConfigAttrib(display, config, EGL_MAX_PBUFFER_HEIGHT, &height) ||
+      !eglGetConfigAttrib(display, config, EGL_MAX_PBUFFER_PIXELS, &pixels)) {
+    *error = "the EGL driver does not say how large a surface may be";
+    return false;
+  }
+  GLint viewport[2] = {0, 0}, renderbuffer = 0;
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  limits->maxWidth = std::min({width, viewport[0], renderbuffer});
+  limits->maxHeight = std::min({height, viewport[1], renderbuffer});
+  limits->maxPixels = pixels;
   return true;
 }
 
@@ -130,6 +195,16 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Beyond the driver's limits its rendering does not fail cleanly: it crashes.
+  SurfaceLimits limits;
+  if (!headlessLimits(&limits, &error)) {
+    fprintf(stderr, "stage2d-run: no GL surface: %s\n", error.c_str());
+    return 1;
+  }
+  if (!checkSurfaceSize(opt.width, opt.height, limits, &error)) {
+    fprintf(stderr, "stage2d-run: %s\n", error.c_str());
+    return 2;
+  }
   std::unique_ptr<SGGLSurface> surface =
       opt.window ? SGGLSurface::createWindow(opt.width, opt.height, "stage2d", &error)
                  : SGGLSurface::createHeadless(opt.width, opt.height, &error);

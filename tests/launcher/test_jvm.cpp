@@ -94,3 +94,18 @@ TEST(JvmHarness, MissingPlatformClassesGiveFalseAndAnEmptyId) {
   EXPECT_EQ(out.find("login result"), std::string::npos);
   EXPECT_EQ(out.find("interface result"), std::string::npos);
 }
+
+// The launcher's --jvm: the platform stand-ins report their results through the
+// library's native result entries, which reach the script as in the harness above.
+TEST(LauncherJvm, LoginResultsReachTheScript) {
+  const std::string dir = tempDir();
+  RunResult r = run(std::string(STAGE2D_RUN) + " --jvm --assets " + STAGE2D_JVM_ASSETS + " --writable " + dir +
+                    "/w --frames 110 --fixed-dt 0.016666666666666666 --size 320x240");
+  ASSERT_EQ(r.code, 0) << r.output;
+  const std::string& out = r.output;
+  EXPECT_NE(out.find("[python] >>> qz login True"), std::string::npos) << out;
+  EXPECT_NE(out.find("[python] >>> halvor login True"), std::string::npos) << out;
+  EXPECT_NE(out.find("[python] >>> login result 0 alice-ok pw-token"), std::string::npos) << out;
+  EXPECT_NE(out.find("[python] >>> interface result 7 hello bob/secret"), std::string::npos) << out;
+  EXPECT_EQ(out.find("UnsatisfiedLinkError"), std::string::npos) << out;
+}

@@ -32,15 +32,83 @@ TEST(Launcher, MissingAssetsFolderFailsClearly) {
 TEST(Launcher, BadCommandLinesAreRefused) {
   const std::string dir = tempDir();
   std::ofstream(dir + "/bad.txt") << "0 touch down 1 10 10\n3 wiggle\n";
-  for (const std::string& args : std::vector<std::string>{"--size 0x10", "--size big", "--frames -1", "--frames x", "--fixed-dt 0",
-                                  "--screenshot-every 0 out", "--no-such-flag", "--log",
-                                  std::string("--input ") + dir + "/bad.txt", "--input /nonexistent/input"}) {
-    RunResult r = run(kRun + " " + args);
-    EXPECT_EQ(r.code, 2) << args << "\n" << r.output;
-    EXPECT_NE(r.output.find("stage2d-run: "), std::string::npos) << args;
+  struct Case {
+    std::string args, says;
+  } cases[] = {
+      {"--size 0x10", "--size wants WxH"},
+      {"--size big", "--size wants WxH"},
+      {"--size 4294967297x10", "too large"},  // would wrap to 1x10
+      {"--size 10x99999999999999999999", "too large"},
+      {"--size 32768x32768", "larger than the GL driver's surfaces"},  // the driver crashed drawing it
+      {"--size 100000x100000", "larger than the GL driver's surfaces"},
+      {"--frames -1", "--frames wants"},
+      {"--frames x", "--frames wants"},
+      {"--fixed-dt 0", "--fixed-dt wants"},
+      {"--fixed-dt nan", "--fixed-dt wants"},
+      {"--fixed-dt inf", "--fixed-dt wants"},
+      {"--fixed-dt 1e308", "--fixed-dt wants"},  // finite, but the game never started
+      {"--screenshot-every 0 out", "--screenshot-every wants"},
+      {"--no-such-flag", "unknown option"},
+      {"--log", "--log needs a value"},
+      {"--input " + dir + "/bad.txt", "bad.txt:2: cannot read"},
+      {"--input /nonexistent/input", "cannot read the input file"},
+      {"--input " + dir, "is a folder"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = run(kRun + " --frames 1 --writable " + dir + "/w " + c.args);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find("stage2d-run: "), std::string::npos) << c.args;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
-  RunResult r = run(kRun + " --input " + dir + "/bad.txt");
-  EXPECT_NE(r.output.find("bad.txt:2"), std::string::npos) << r.output;
+}
+
+TEST(LauncherOptions, SurfaceSizeWithinTheDriversLimits) {
+  using stage2d::launcher::SurfaceLimits;
+  struct Case {
+    SurfaceLimits limits;
+    int width, height;
+    bool fits;
+  } cases[] = {
+      {{4096, 4096, 0}, 4096, 4096, true},
+      {{4096, 4096, 0}, 4097, 1, false},
+      {{4096, 2048, 0}, 1, 2049, false},
+      {{8192, 8192, 1 << 20}, 1024, 1024, true},   // a pixel limit of its own
+      {{8192, 8192, 1 << 20}, 1025, 1024, false},
+      {{65536, 65536, 0}, 65536, 65536, true},     // the product does not overflow
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(stage2d::launcher::checkSurfaceSize(c.width, c.height, c.limits, &error), c.fits)
+        << c.width << "x" << c.height;
+    EXPECT_EQ(error.empty(), c.fits) << error;
+  }
+}
+
+// What an input line did wrong, in a line a person can read: the frame number that
+// does not fit, the line cut and its bytes escaped.
+TEST(LauncherOptions, InputFileErrorsSayWhatIsWrongInOneShortLine) {
+  const std::string dir = tempDir();
+  struct Case {
+    std::string line, says;
+  } cases[] = {
+      {"99999999999999999999 key back", "the frame number \"99999999999999999999\" is too large"},
+      {"-3 key back", "frame numbers count from 0"},
+      {"soon key back", "a line starts with its frame number, not \"soon\""},
+      {"4 key \"esc\"\\", "cannot read \"4 key \\\"esc\\\"\\\\\""},
+      {"4 key " + std::string("\0\x01\xff", 3), "cannot read \"4 key \\x00\\x01\\xff\""},
+      {"4 key " + std::string(2 << 20, 'x') + std::string(1, '\0'), "cannot read \"4 key xxx"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir + "/in.txt", std::ios::binary) << "0 key menu\n" << c.line << "\n";
+    std::vector<stage2d::launcher::InputEvent> events;
+    std::string error;
+    EXPECT_FALSE(stage2d::launcher::readInputFile(dir + "/in.txt", &events, &error));
+    SCOPED_TRACE(error.substr(0, 200));
+    EXPECT_NE(error.find(dir + "/in.txt:2: " + c.says), std::string::npos);
+    EXPECT_LT(error.size(), dir.size() + 160);
+    EXPECT_EQ(error.find('\0'), std::string::npos);
+    for (char ch : error) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << int(ch);
+  }
 }
 
 TEST(LauncherOptions, InputFileEvents) {
