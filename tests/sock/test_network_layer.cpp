@@ -250,12 +250,11 @@ TEST(NetworkDump, EmptyPacketDumpReplacesTheFileInTheWorkingDirectory) {
   content << in.rdbuf();
   EXPECT_EQ(content.str(), second);
   std::remove(CNetwork::kNullPacketFile);
-  ASSERT_EQ(chmod(dir, 0500), 0);
-  if (geteuid() != 0) {
-    EXPECT_FALSE(CNetwork::DumpNullPacket(second.data(), 5)) << "cannot be opened";
-  }
+  // A folder where the file goes cannot be opened for writing, by root neither.
+  ASSERT_EQ(mkdir(CNetwork::kNullPacketFile, 0700), 0);
+  EXPECT_FALSE(CNetwork::DumpNullPacket(second.data(), 5)) << "cannot be opened";
+  rmdir(CNetwork::kNullPacketFile);
   ASSERT_EQ(chdir(previous), 0);
-  chmod(dir, 0700);
   rmdir(dir);
 }
 

@@ -126,6 +126,26 @@ TEST_F(SocketTest, LargeFrameInManyReadsArrivesIntact) {
   EXPECT_EQ(s.packets[0], payload);
 }
 
+// The empty packet is a frame of its header alone: sixteen bytes held are a whole
+// frame, whether the stream stays open or ends there.
+TEST_F(SocketTest, ALoneEmptyFrameEndingTheStreamIsDelivered) {
+  for (bool peerCloses : {false, true}) {
+    SCOPED_TRACE(peerCloses);
+    RecordingSocket s;
+    connectToServer(s);
+    serverWrites(s, frame(""));
+    s.lookup();  // reads the frame
+    if (peerCloses) {
+      server.closeClient();
+      ASSERT_TRUE(waitPeerClosed(s.fd()));
+    }
+    for (int i = 0; i < 3; ++i) s.lookup();
+    EXPECT_EQ(s.packets, std::vector<std::string>{""});
+    EXPECT_EQ(s.pendingRecvBytes(), 0u);
+    EXPECT_EQ(s.alive(), !peerCloses);
+  }
+}
+
 TEST_F(SocketTest, FewerThanSixteenBytesDeliverNothing) {
   RecordingSocket s;
   connectToServer(s);
