@@ -2,6 +2,7 @@
 // and the files of the writable directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "build_settings.h"
 #include "data/HVCipher.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SGFileUtils.h"
@@ -86,6 +88,22 @@ TEST(CipherTest, TheKeyMatters) {
   EXPECT_NE(cipher->encode("secret token", other), hex);
   EXPECT_EQ(cipher->decode(hex, nullptr), "secret token");
   EXPECT_NE(cipher->decode(hex, other), "secret token");
+}
+
+// Texts saved by earlier builds must stay readable: the default key is the build
+// setting, and with the agreed default the ciphertext of one known text is fixed.
+TEST(CipherTest, DefaultKeyGivesTheKnownCiphertext) {
+  const uint32_t setting[4] = {STAGE2D_CIPHER_KEY_WORDS};
+  const uint32_t agreed[4] = {0x3f8a2c71, 0xd4e6905b, 0x6b1fe3a8, 0x92c4075d};
+  HVCipher* cipher = HVCipher::getInstance();
+  const std::string known = "FD4F465852850A06987C3C74564F1F23C845B1CE";
+  EXPECT_EQ(cipher->encode("level=7;coins=1200", agreed), known);
+  EXPECT_EQ(cipher->decode(known, agreed), "level=7;coins=1200");
+  EXPECT_TRUE(std::equal(setting, setting + 4, HVCipher::defaultKey()));
+  if (std::equal(setting, setting + 4, agreed)) {
+    EXPECT_EQ(cipher->encode("level=7;coins=1200"), known);
+    EXPECT_EQ(cipher->decode(known), "level=7;coins=1200");
+  }
 }
 
 TEST(CipherTest, LowerCaseHexDecodesAlike) {
