@@ -79,9 +79,9 @@ class GLSceneTest : public EngineTest {
   void expectPixel(int x, int y, Pixel want, int tolerance = PixelTolerance) const {
     const Pixel p = at(x, y);
     EXPECT_TRUE(std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
-                std::abs(p.b - want.b) <= tolerance)
-        << "at (" << x << ", " << y << "): " << p.r << "," << p.g << "," << p.b << " want " << want.r << ","
-        << want.g << "," << want.b;
+                std::abs(p.b - want.b) <= tolerance && std::abs(p.a - want.a) <= tolerance)
+        << "at (" << x << ", " << y << "): " << p.r << "," << p.g << "," << p.b << "," << p.a << " want "
+        << want.r << "," << want.g << "," << want.b << "," << want.a;
   }
 
   inline static SGGLSurface* s_surface = nullptr;

@@ -138,7 +138,10 @@ TEST_F(RenderSpriteTest, OpacityAndColourTintWithEitherAlphaKind) {
     EXPECT_EQ(sprite->getBlendFunc().src, texture->hasPremultipliedAlpha() ? GLenum(GL_ONE) : GLenum(GL_SRC_ALPHA));
     sprite->setOpacity(128);
     render("sprite_opacity");
-    expectQuadrants({128, 0, 0, 255}, {0, 128, 0, 255}, {0, 0, 128, 255}, {128, 128, 128, 255});
+    // The blend applies to the surface's alpha too: (1, 1 - a) keeps it opaque, while
+    // (a, 1 - a) leaves a * a + (1 - a) = 191 of it.
+    const int a = texture->hasPremultipliedAlpha() ? 255 : 191;
+    expectQuadrants({128, 0, 0, a}, {0, 128, 0, a}, {0, 0, 128, a}, {128, 128, 128, a});
     sprite->setOpacity(255);
     sprite->setColor(sgc3(255, 0, 255));
     render("sprite_tint");
