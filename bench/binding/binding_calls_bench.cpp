@@ -10,9 +10,10 @@
 //   float property read     node.PositionX           against complex.real
 //   method, no arguments    node.sortAllChildren()   against str.upper()
 //   method, int argument    node.getChildByTag(1)    against dict.get(1)
-// "ratio" is the loop time against CPython's loop (the goal: at most 1.5);
-// "net" subtracts the empty loop from both, so it compares the calls alone.
-// Exit code 0 when every ratio meets the goal.
+// "ratio" is the loop time against CPython's loop; "net" subtracts the empty loop
+// from both, so it compares the calls alone, and it is what the goal judges (at
+// most 1.5): the shared loop overhead would dilute the ratio towards 1.
+// Exit code 0 when every net figure meets the goal.
 #include <Python.h>
 
 #include <cstdio>
@@ -80,10 +81,15 @@ bool report(PyObject* row) {
   }
   double m = PyFloat_AsDouble(mine), n = PyFloat_AsDouble(native), e = PyFloat_AsDouble(empty);
   double ratio = m / n;
-  double net = (n - e) > 0 ? (m - e) / (n - e) : 0;
+  if (n - e <= 0) {  // CPython's call vanished in the loop's noise: nothing to judge against
+    printf("%-22s %-24s %7.1f ns  %-12s %7.1f ns  ratio %5.2f  net n/a    NOT JUDGED\n", name, ours, m, theirs, n,
+           ratio);
+    return false;
+  }
+  double net = (m - e) / (n - e);
   printf("%-22s %-24s %7.1f ns  %-12s %7.1f ns  ratio %5.2f  net %5.2f  %s\n", name, ours, m, theirs, n, ratio, net,
-         ratio <= kGoal ? "ok" : "ABOVE GOAL");
-  return ratio <= kGoal;
+         net <= kGoal ? "ok" : "ABOVE GOAL");
+  return net <= kGoal;
 }
 
 }  // namespace
@@ -99,7 +105,7 @@ int main(int argc, char** argv) {
   if (!host.start()) return 3;
   PyObject* results = host.measure(kBenchScript, loops, repeat);
   if (!results) return 3;
-  printf("binding calls, %ld calls per loop, best of %d (goal: ratio <= %.1f)\n", loops, repeat, kGoal);
+  printf("binding calls, %ld calls per loop, best of %d (goal: net <= %.1f)\n", loops, repeat, kGoal);
   const bool allMet = stage2d::bench::reportRows(results, report);
   Py_DECREF(results);
   return allMet ? 0 : 1;

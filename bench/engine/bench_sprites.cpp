@@ -1,6 +1,9 @@
 // Frame time of N sprites a frame on the headless surface (Mesa llvmpipe), for
-// N = 1,000 and 10,000: each sprite drawn by itself (one draw call a sprite),
-// against the same quads drawn from one texture atlas in one call.
+// N = 1,000 and 10,000: the sprites as children of the scene, each drawn by itself
+// (one draw call a sprite), against the same sprites at the same places written
+// into one texture atlas and drawn in one call. Both sides take every sprite's
+// transform from the scene graph each frame; with "turning" every sprite turns
+// each frame on both sides.
 //
 //   engine_sprites_bench [frames]      (default 60 frames per figure)
 #include <algorithm>
@@ -30,28 +33,64 @@ namespace {
 
 constexpr int kWidth = 960, kHeight = 640;
 
-// Draws the quads of an atlas as one node.
+// The batched side: the same sprite nodes, not visited one by one: each frame this
+// node takes every sprite's transform from the scene graph as the sprite's own visit
+// would, writes its quad into one atlas and draws all quads in one call.
 class AtlasLayer : public SGNode {
  public:
-  static AtlasLayer* create(SGTextureAtlas* atlas) {
+  static AtlasLayer* create(SGTexture2D* texture, unsigned capacity) {
     auto* node = new AtlasLayer();
     node->init();
-    node->m_atlas = atlas;
-    atlas->retain();
+    node->m_atlas = SGTextureAtlas::createWithTexture(texture, capacity);
+    node->m_atlas->retain();
     return autoreleased(node);
   }
-  ~AtlasLayer() override { m_atlas->release(); }
+  ~AtlasLayer() override {
+    for (SGSprite* sprite : m_sprites) sprite->release();
+    m_atlas->release();
+  }
+  void addSprite(SGSprite* sprite) {
+    sprite->retain();
+    m_sprites.push_back(sprite);
+  }
   void draw() override {
+    for (unsigned i = 0; i < m_sprites.size(); ++i) {
+      const SGAffineTransform t = m_sprites[i]->nodeToParentTransform();
+      sgV3F_C4B_T2F_Quad q = m_sprites[i]->getQuad();
+      for (sgV3F_C4B_T2F* v : {&q.tl, &q.bl, &q.tr, &q.br}) {
+        const SGPoint p = SGPointApplyAffineTransform(SGPoint(v->vertices.x, v->vertices.y), t);
+        v->vertices.x = p.x;
+        v->vertices.y = p.y;
+      }
+      m_atlas->updateQuad(&q, i);
+    }
     SGGLProgram* program = SGShaderCache::getInstance()->programForKey(kSGShader_PositionTextureColor);
     program->use();
     program->setUniformsForBuiltins();
-    sgGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (m_sprites.empty()) return;
+    const sgBlendFunc blend = m_sprites[0]->getBlendFunc();  // the blend the sprites draw with
+    sgGLBlendFunc(blend.src, blend.dst);
     m_atlas->drawQuads();
   }
 
  private:
   SGTextureAtlas* m_atlas = nullptr;
+  std::vector<SGSprite*> m_sprites;
 };
+
+// Where each sprite goes: drawn once, used alike on both sides.
+struct Placement {
+  float x, y, rotation;
+};
+
+std::vector<Placement> placements(int n) {
+  srand48(1);
+  std::vector<Placement> out(static_cast<size_t>(n));
+  for (Placement& p : out)
+    p = {static_cast<float>(drand48() * kWidth), static_cast<float>(drand48() * kHeight),
+         static_cast<float>(drand48() * 360)};
+  return out;
+}
 
 SGTexture2D* makeTexture() {
   std::vector<uint8_t> px(32 * 32 * 4);
@@ -68,14 +107,18 @@ SGTexture2D* makeTexture() {
   return texture;
 }
 
-// Milliseconds a frame over `frames` frames, GL work included (glFinish).
-double timeFrames(int frames) {
+// Milliseconds a frame over `frames` frames, GL work included (glFinish). With
+// `turning`, every sprite turns by a degree each frame, so every transform and quad
+// is made again.
+double timeFrames(const std::vector<SGSprite*>& sprites, bool turning, int frames) {
   SGDirector* director = SGDirector::getInstance();
   Clock::advance(1.0 / 60);
   director->mainLoop();   // warm up: buffers, programs
   glFinish();
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) {
+    if (turning)
+      for (SGSprite* sprite : sprites) sprite->setRotation(sprite->getRotation() + 1);
     Clock::advance(1.0 / 60);
     director->mainLoop();
     glFinish();
@@ -89,37 +132,23 @@ struct Figure {
   unsigned draws;
 };
 
-Figure unbatched(SGTexture2D* texture, int n, int frames) {
+// The same sprites at the same places: children of the scene, drawn one by one, or
+// under one atlas layer.
+Figure run(bool batched, SGTexture2D* texture, const std::vector<Placement>& where, bool turning, int frames) {
   SGScene* scene = SGScene::create();
-  srand48(1);
-  for (int i = 0; i < n; ++i) {
+  AtlasLayer* layer = batched ? AtlasLayer::create(texture, static_cast<unsigned>(where.size())) : nullptr;
+  if (layer) scene->addChild(layer);
+  std::vector<SGSprite*> sprites;
+  for (const Placement& p : where) {
     SGSprite* sprite = SGSprite::createWithTexture(texture);
-    sprite->setPosition(SGPoint(static_cast<float>(drand48() * kWidth), static_cast<float>(drand48() * kHeight)));
-    sprite->setRotation(static_cast<float>(drand48() * 360));
-    scene->addChild(sprite);
+    sprite->setPosition(SGPoint(p.x, p.y));
+    sprite->setRotation(p.rotation);
+    if (layer) layer->addSprite(sprite);
+    else scene->addChild(sprite);
+    sprites.push_back(sprite);
   }
   SGDirector::getInstance()->replaceScene(scene);
-  double ms = timeFrames(frames);
-  return {ms, SGDirector::getInstance()->getDrawCallsOfLastFrame()};
-}
-
-Figure batched(SGTexture2D* texture, int n, int frames) {
-  SGTextureAtlas* atlas = SGTextureAtlas::createWithTexture(texture, n);
-  srand48(1);
-  for (int i = 0; i < n; ++i) {
-    SGSprite* sprite = SGSprite::createWithTexture(texture);
-    sgV3F_C4B_T2F_Quad q = sprite->getQuad();
-    float x = static_cast<float>(drand48() * kWidth), y = static_cast<float>(drand48() * kHeight);
-    for (sgV3F_C4B_T2F* v : {&q.tl, &q.bl, &q.tr, &q.br}) {
-      v->vertices.x += x;
-      v->vertices.y += y;
-    }
-    atlas->updateQuad(&q, static_cast<unsigned>(i));
-  }
-  SGScene* scene = SGScene::create();
-  scene->addChild(AtlasLayer::create(atlas));
-  SGDirector::getInstance()->replaceScene(scene);
-  double ms = timeFrames(frames);
+  double ms = timeFrames(sprites, turning, frames);
   return {ms, SGDirector::getInstance()->getDrawCallsOfLastFrame()};
 }
 
@@ -145,12 +174,18 @@ int main(int argc, char** argv) {
   director->runWithScene(SGScene::create());
   SGTexture2D* texture = makeTexture();
 
-  printf("sprites a frame, %d frames each, %d x %d headless\n", frames, kWidth, kHeight);
-  printf("%8s  %14s  %8s  %14s  %8s  %7s\n", "N", "one by one ms", "draws", "atlas ms", "draws", "ratio");
+  printf("sprites a frame, %d frames each, %d x %d headless; the same sprites at the same places\n", frames, kWidth,
+         kHeight);
+  printf("%8s  %8s  %14s  %8s  %14s  %8s  %7s\n", "N", "sprites", "one by one ms", "draws", "atlas ms", "draws",
+         "ratio");
   for (int n : {1000, 10000}) {
-    Figure one = unbatched(texture, n, frames);
-    Figure all = batched(texture, n, frames);
-    printf("%8d  %14.2f  %8u  %14.2f  %8u  %6.1fx\n", n, one.ms, one.draws, all.ms, all.draws, one.ms / all.ms);
+    const std::vector<Placement> where = placements(n);
+    for (bool turning : {false, true}) {
+      Figure one = run(false, texture, where, turning, frames);
+      Figure all = run(true, texture, where, turning, frames);
+      printf("%8d  %8s  %14.2f  %8u  %14.2f  %8u  %6.1fx\n", n, turning ? "turning" : "still", one.ms, one.draws,
+             all.ms, all.draws, one.ms / all.ms);
+    }
   }
   texture->release();
   SGDirector::destroyInstance();

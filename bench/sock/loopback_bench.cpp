@@ -6,17 +6,21 @@
 // One packet: encode a small dict into the 4096-byte scratch buffer, frame it
 // into the send queue, write it, the echo server sends it back, read it,
 // deliver it (one frame per poll), decode it into a new dict. Measured one
-// packet at a time (round-trip bound) and with 32 packets in flight, against
-// the floor: the same frames through blocking send/recv on a plain socket.
+// packet at a time (round-trip bound) and with 32 packets in flight, each against
+// its floor: the same frames through a plain non-blocking socket polled the same
+// way, without our encoding, framing, buffers and decoding.
 #include <Python.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -170,8 +174,10 @@ unsigned long countCalls(const std::function<void()>& run) {
   return g_calls;
 }
 
-// The floor: the same frame bytes, one at a time, through blocking calls.
-double rawPingPong(unsigned port, const std::string& frameBytes, unsigned long packets) {
+// The floor: the same frame bytes through a plain non-blocking socket polled in a
+// tight loop, as ours is: `inFlight` frames written in one call, then read back
+// until all have returned. No encoding, framing, buffers or decoding.
+double rawPingPong(unsigned port, const std::string& frameBytes, unsigned long packets, unsigned inFlight) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   int on = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
@@ -180,15 +186,26 @@ double rawPingPong(unsigned port, const std::string& frameBytes, unsigned long p
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = htons(static_cast<uint16_t>(port));
   if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) return -1;
-  std::string back(frameBytes.size(), '\0');
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  std::string burst;
+  for (unsigned i = 0; i < inFlight; ++i) burst += frameBytes;
+  std::string back(burst.size(), '\0');
   double seconds = secondsFor([&] {
-    for (unsigned long i = 0; i < packets; ++i) {
-      if (::send(fd, frameBytes.data(), frameBytes.size(), MSG_NOSIGNAL) != ssize_t(frameBytes.size())) return false;
-      for (size_t got = 0; got < back.size();) {
-        ssize_t n = ::recv(fd, &back[got], back.size() - got, 0);
-        if (n <= 0) return false;
-        got += static_cast<size_t>(n);
+    for (unsigned long done = 0; done < packets;) {
+      const unsigned count = static_cast<unsigned>(std::min<unsigned long>(inFlight, packets - done));
+      const size_t size = count * frameBytes.size();
+      auto until = Clock::now() + std::chrono::seconds(5);
+      for (size_t sent = 0; sent < size;) {
+        ssize_t n = ::send(fd, burst.data() + sent, size - sent, MSG_NOSIGNAL);
+        if (n > 0) sent += static_cast<size_t>(n);
+        else if (errno != EAGAIN || Clock::now() > until) return false;
       }
+      for (size_t got = 0; got < size;) {
+        ssize_t n = ::recv(fd, &back[got], size - got, 0);
+        if (n > 0) got += static_cast<size_t>(n);
+        else if (n == 0 || errno != EAGAIN || Clock::now() > until) return false;
+      }
+      done += count;
     }
     return true;
   });
@@ -230,6 +247,7 @@ int main(int argc, char** argv) {
   __PACKET header;
   header.Pack(&g_scratch, &framed);
   const std::string frameBytes(reinterpret_cast<const char*>(framed.GetPtr()), framed.GetDataSize());
+  const unsigned payloadBytes = g_scratch.GetDataSize();  // the scratch is reused by the runs below
 
   double tOne = secondsFor([&] { return pump(net, packet, packets, 1); });
   double tBurst = secondsFor([&] { return pump(net, packet, packets, 32); });
@@ -245,19 +263,22 @@ int main(int argc, char** argv) {
   unsigned long flatCalls = countCalls([&] { pump(net, flat, counted, 1); });
   Py_XDECREF(flat);
   net->close();
-  double tRaw = rawPingPong(server.port(), frameBytes, packets);
-  if (tOne < 0 || tBurst < 0 || tRaw < 0) {
+  double tRaw = rawPingPong(server.port(), frameBytes, packets, 1);
+  double tRawBurst = rawPingPong(server.port(), frameBytes, packets, 32);
+  if (tOne < 0 || tBurst < 0 || tRaw < 0 || tRawBurst < 0) {
     fprintf(stderr, "the link stalled\n");
     return 1;
   }
 
-  printf("packet: %u payload bytes, %zu framed; %lu packets per run\n", g_scratch.GetDataSize(), frameBytes.size(),
-         packets);
+  printf("packet: %u payload bytes, %zu framed; %lu packets per run\n", payloadBytes, frameBytes.size(), packets);
   printf("packets per second (encode, frame, send, echo, receive, deliver, decode; poll in a tight loop):\n");
   printf("  one in flight:  %10.0f  (%.2f us per round trip)\n", packets / tOne, tOne / packets * 1e6);
   printf("  32 in flight:   %10.0f\n", packets / tBurst);
-  printf("  floor, blocking send/recv of the same frames, one in flight: %10.0f\n", packets / tRaw);
-  printf("ratio ours/floor, one in flight: %.2f (time per packet)\n", tOne / tRaw);
+  printf("floor: the same frames through a plain non-blocking socket polled the same way:\n");
+  printf("  one in flight:  %10.0f\n", packets / tRaw);
+  printf("  32 in flight:   %10.0f\n", packets / tRawBurst);
+  printf("ratio ours/floor (time per packet): one in flight %.2f, 32 in flight %.2f\n", tOne / tRaw,
+         tBurst / tRawBurst);
   printf("C allocator calls (malloc, calloc, realloc, free) per warm packet, over %lu packets (goal 0):\n", counted);
   printf("  transport only (no decode), one in flight: %.3f\n", double(transportCalls) / counted);
   printf("  whole path incl. decode, one in flight:    %.3f\n", double(fullCalls) / counted);
