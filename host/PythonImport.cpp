@@ -158,6 +158,9 @@ CIOUtils* CIOUtils::GetInstance() {
   return instance;
 }
 
+// The whole file goes to "<destination>.part" first and takes the destination's
+// name only once it is complete and on disk: an archive is never replaced, so a
+// cut one under the real name would break every later start.
 bool CIOUtils::CopyAssertFileToCwd(const char* assetName, const char* destination) {
   unsigned long size = 0;
   unsigned char* data = SGFileUtils::getInstance()->getFileData(assetName, "rb", &size);
@@ -165,15 +168,20 @@ bool CIOUtils::CopyAssertFileToCwd(const char* assetName, const char* destinatio
     free(data);
     return false;
   }
-  FILE* out = fopen(destination, "wb");
+  const std::string partial = std::string(destination) + ".part";
+  FILE* out = fopen(partial.c_str(), "wb");
   if (!out) {
     free(data);
+    log::printLevel(LogLevel::Error, kTag, "cannot write %s", partial.c_str());
     return false;
   }
-  size_t written = fwrite(data, 1, size, out);
-  bool closed = fclose(out) == 0;
+  bool complete = fwrite(data, 1, size, out) == size && fflush(out) == 0 && fsync(fileno(out)) == 0;
+  complete = fclose(out) == 0 && complete;
   free(data);
-  return written == size && closed;
+  if (complete && rename(partial.c_str(), destination) == 0) return true;
+  unlink(partial.c_str());
+  log::printLevel(LogLevel::Error, kTag, "copying %s to %s failed", assetName, destination);
+  return false;
 }
 
 }  // namespace host

@@ -36,8 +36,9 @@ class CIOUtils {
  public:
   static CIOUtils* GetInstance();
   // Copies the whole asset (read "rb" through the engine's file utilities) to
-  // `destination` ("wb", one write). False when the asset cannot be read or is
-  // empty, or the destination cannot be written.
+  // `destination`, through a temporary file renamed when complete. False (and no
+  // file left behind) when the asset cannot be read or is empty, or the copy
+  // cannot be written completely.
   bool CopyAssertFileToCwd(const char* assetName, const char* destination);
 };
 

@@ -3,7 +3,9 @@
 #include <Python.h>
 #include <dlfcn.h>
 
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "build_settings.h"
 #include "engine/platform/Log.h"
@@ -33,24 +35,57 @@ bool isCompiledIn(const std::string& name) {
   return false;
 }
 
-// Loads lib-dynload/<name>.so and registers its init function, so the module
-// becomes a built-in one. Returns false (logged) when it cannot be had.
-bool registerFromDynload(const std::string& name) {
+using InitFunction = void (*)(void);
+
+// The init function of lib-dynload/<name>.so, or null with the reason in `error`.
+InitFunction loadFromDynload(const std::string& name, std::string* error) {
   std::string path = std::string(dynloadDir()) + "/" + name + ".so";
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (!handle) {
-    log::printLevel(LogLevel::Error, kTag, "cannot load built-in module %s: %s", name.c_str(), dlerror());
-    return false;
+    *error = "cannot load built-in module " + name + ": " + dlerror();
+    return nullptr;
   }
   std::string symbol = "init" + name;
   void* init = dlsym(handle, symbol.c_str());
+  if (!init) *error = "module " + name + " has no " + symbol;
+  return reinterpret_cast<InitFunction>(init);
+}
+
+// PyImport_AppendInittab keeps the name pointer: it must outlive the interpreter.
+bool appendInittab(const std::string& name, InitFunction init) {
+  return PyImport_AppendInittab(strdup(name.c_str()), init) == 0;
+}
+
+// Loads lib-dynload/<name>.so and registers its init function, so the module
+// becomes a built-in one. Returns false (logged) when it cannot be had.
+bool registerFromDynload(const std::string& name) {
+  std::string error;
+  InitFunction init = loadFromDynload(name, &error);
   if (!init) {
-    log::printLevel(LogLevel::Error, kTag, "module %s has no %s", name.c_str(), symbol.c_str());
+    log::printLevel(LogLevel::Error, kTag, "%s", error.c_str());
     return false;
   }
-  // PyImport_AppendInittab keeps the name pointer: it must outlive the interpreter.
-  char* kept = strdup(name.c_str());
-  return PyImport_AppendInittab(kept, reinterpret_cast<void (*)(void)>(init)) == 0;
+  return appendInittab(name, init);
+}
+
+// Built-in extension modules registered after the start-up ones, whose library is
+// loaded only when a script first imports them.
+constexpr const char* kOnFirstUse[] = {"_io",        "unicodedata", "_multibytecodec", "_codecs_cn", "_codecs_hk",
+                                       "_codecs_iso2022", "_codecs_jp", "_codecs_kr",   "_codecs_tw"};
+constexpr size_t kOnFirstUseCount = sizeof kOnFirstUse / sizeof kOnFirstUse[0];
+
+// The modules built in on first use are registered with a stand-in init function
+// of their own: the library is loaded only when a script first imports the module.
+template <size_t I>
+void initOnFirstUse() {
+  std::string error;
+  if (InitFunction init = loadFromDynload(kOnFirstUse[I], &error)) init();
+  else PyErr_SetString(PyExc_ImportError, error.c_str());
+}
+
+template <size_t... I>
+constexpr std::array<InitFunction, sizeof...(I)> onFirstUseInits(std::index_sequence<I...>) {
+  return {&initOnFirstUse<I>...};
 }
 
 bool registerBuiltins() {
@@ -60,6 +95,9 @@ bool registerBuiltins() {
   bool ok = true;
   for (const std::string& name : builtinExtensionModules())
     if (!isCompiledIn(name)) ok = registerFromDynload(name) && ok;
+  constexpr auto inits = onFirstUseInits(std::make_index_sequence<kOnFirstUseCount>());
+  for (size_t i = 0; i < kOnFirstUseCount; ++i)
+    if (!isCompiledIn(kOnFirstUse[i])) ok = appendInittab(kOnFirstUse[i], inits[i]) && ok;
   return ok;
 }
 
@@ -102,6 +140,10 @@ bool startInterpreter(const std::vector<std::string>& sysPath) {
   }
   PySys_SetObject(const_cast<char*>("path"), path);
   Py_DECREF(path);
+  // unittest.main, doctest and optparse read sys.argv; the path is left as set above.
+  static char emptyArgument[] = "";
+  static char* argv[] = {emptyArgument, nullptr};
+  PySys_SetArgvEx(1, argv, 0);
   // Drop importer cache entries computed for the default search path.
   PyObject* cache = PySys_GetObject(const_cast<char*>("path_importer_cache"));
   if (cache && PyDict_Check(cache)) PyDict_Clear(cache);

@@ -1,9 +1,12 @@
 """Builds the script archives of the game (zip files of Python modules).
 
-    python2.7 make_ppk.py system OUT.ppk STDLIB_DIR MODULE [MODULE ...]
+    python2.7 make_ppk.py system OUT.ppk STDLIB_DIR MODULE [MODULE ...] [--check PROGRAM]
         the pure-Python standard-library modules named, with everything they
         import (found by modulefinder), taken from STDLIB_DIR (lib/python2.7);
-        the `encodings` package is always added, as the interpreter needs it.
+        the `encodings` package is always added, as the interpreter needs it,
+        with what its codecs import. With --check, PROGRAM (stage2d-ppk-check)
+        imports every packed module inside the host before OUT is written: a
+        module that cannot be imported fails the build, named.
     python2.7 make_ppk.py game OUT.ppk GAME_DIR
         every .py file below GAME_DIR, with its path kept.
 
@@ -16,6 +19,7 @@ import marshal
 import modulefinder
 import os
 import struct
+import subprocess
 import sys
 import time
 import zipfile
@@ -44,10 +48,18 @@ def add_module(zf, arcname, source, display_name):
     zf.writestr(info, pyc_bytes(source, display_name))
 
 
+# Codecs of the encodings package that can never work in the host: mbcs is the
+# Windows code page, and bz2 is not among the host's built-in modules.
+LEFT_OUT = {'encodings/mbcs.py', 'encodings/bz2_codec.py'}
+
+
 def stdlib_files(stdlib, modules):
     stdlib = os.path.realpath(stdlib)
     finder = modulefinder.ModuleFinder(path=[stdlib])
-    for m in modules:
+    enc = os.path.join(stdlib, 'encodings')
+    codecs = sorted(fn[:-3] for fn in os.listdir(enc)
+                    if fn.endswith('.py') and 'encodings/' + fn not in LEFT_OUT)
+    for m in modules + ['encodings.' + c for c in codecs if c != '__init__']:
         finder.import_hook(m)
     files = set()
     for name, mod in finder.modules.items():
@@ -60,12 +72,26 @@ def stdlib_files(stdlib, modules):
         rel = os.path.relpath(f, stdlib)
         if rel.startswith(('site-packages', 'lib-dynload', 'test' + os.sep)):
             continue
+        if rel.replace(os.sep, '/') in LEFT_OUT:
+            continue
         files.add(rel)
-    enc = os.path.join(stdlib, 'encodings')
-    for fn in os.listdir(enc):
-        if fn.endswith('.py'):
-            files.add(os.path.join('encodings', fn))
     return stdlib, sorted(files)
+
+
+def module_name(rel):
+    parts = rel[:-3].split(os.sep)
+    if parts[-1] == '__init__':
+        parts.pop()
+    return '.'.join(parts)
+
+
+def check_imports(program, archive, files):
+    """Imports every module of `archive` inside the host; False (reported) when one fails."""
+    names = [module_name(rel) for rel in files]
+    status = subprocess.call([program, archive] + names)
+    if status != 0:
+        sys.stderr.write('%s: the modules named above cannot be imported in the host\n' % archive)
+    return status == 0
 
 
 def game_files(root):
@@ -84,10 +110,22 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     kind, out = argv[1], argv[2]
+    args = argv[3:]
+    checker = None
+    if '--check' in args:
+        at = args.index('--check')
+        if at + 1 >= len(args):
+            sys.stderr.write(__doc__)
+            return 2
+        checker = args[at + 1]
+        del args[at:at + 2]
+    if not args:
+        sys.stderr.write(__doc__)
+        return 2
     if kind == 'system':
-        root, files = stdlib_files(argv[3], argv[4:])
+        root, files = stdlib_files(args[0], args[1:])
     else:
-        root, files = game_files(argv[3])
+        root, files = game_files(args[0])
     if os.path.dirname(out) and not os.path.isdir(os.path.dirname(out)):
         os.makedirs(os.path.dirname(out))
     tmp = out + '.tmp'
@@ -97,6 +135,9 @@ def main(argv):
             source = fh.read()
         add_module(zf, rel.replace(os.sep, '/'), source, rel)
     zf.close()
+    if checker and not check_imports(checker, tmp, files):
+        os.remove(tmp)
+        return 1
     os.rename(tmp, out)
     sys.stdout.write('%s: %d modules\n' % (out, len(files)))
     return 0
