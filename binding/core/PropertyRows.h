@@ -344,6 +344,7 @@ struct CallWith {
 
 // A method that does nothing and returns None, whatever it is given.
 inline PyObject* noOp_Callable(PyObject*, PyObject*) { Py_RETURN_NONE; }
+inline PyObject* noOpKeywords_Callable(PyObject*, PyObject*, PyObject*) { Py_RETURN_NONE; }
 
 template <class Row>
 PyMethodDef method(const char* name) {
@@ -357,6 +358,8 @@ inline PyMethodDef methodWithKeywords(const char* name, PyCFunctionWithKeywords 
   // through void (*)() says the cast is meant.
   return {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(callable)), METH_VARARGS | METH_KEYWORDS, ""};
 }
+// A method that does nothing and returns None, whatever arguments and keywords it is given.
+inline PyMethodDef noOpMethod(const char* name) { return methodWithKeywords(name, noOpKeywords_Callable); }
 constexpr PyMethodDef kEndOfMethods = {nullptr, nullptr, 0, nullptr};
 
 }  // namespace binding
