@@ -116,8 +116,17 @@ bool startJvm() {
   return registerJavaNatives(env);
 }
 
+// GL's limits in the current context: the largest viewport and renderbuffer.
+void readGLLimits(SurfaceLimits* limits) {
+  GLint viewport[2] = {0, 0}, renderbuffer = 0;
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  limits->maxWidth = std::min(viewport[0], renderbuffer);
+  limits->maxHeight = std::min(viewport[1], renderbuffer);
+}
+
 // The largest headless surface the driver supports: a 1x1 probe surface's EGL
-// pbuffer limits and the GL viewport and renderbuffer limits of its context.
+// pbuffer limits and the GL limits of its context.
 bool headlessLimits(SurfaceLimits* limits, std::string* error) {
   std::unique_ptr<SGGLSurface> probe = SGGLSurface::createHeadless(1, 1, error);
   if (!probe) return false;
@@ -133,11 +142,9 @@ bool headlessLimits(SurfaceLimits* limits, std::string* error) {
     *error = "the EGL driver does not say how large a surface may be";
     return false;
   }
-  GLint viewport[2] = {0, 0}, renderbuffer = 0;
-  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
-  limits->maxWidth = std::min({width, viewport[0], renderbuffer});
-  limits->maxHeight = std::min({height, viewport[1], renderbuffer});
+  readGLLimits(limits);
+  limits->maxWidth = std::min(limits->maxWidth, static_cast<int>(width));
+  limits->maxHeight = std::min(limits->maxHeight, static_cast<int>(height));
   limits->maxPixels = pixels;
   return true;
 }
@@ -195,13 +202,15 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // Beyond the driver's limits its rendering does not fail cleanly: it crashes.
+  // Beyond the driver's limits its drawing does not fail cleanly: it crashes. A
+  // headless size is checked before its surface is made, a window's against the GL
+  // limits of its own context, before its first frame.
   SurfaceLimits limits;
-  if (!headlessLimits(&limits, &error)) {
+  if (!opt.window && !headlessLimits(&limits, &error)) {
     fprintf(stderr, "stage2d-run: no GL surface: %s\n", error.c_str());
     return 1;
   }
-  if (!checkSurfaceSize(opt.width, opt.height, limits, &error)) {
+  if (!opt.window && !checkSurfaceSize(opt.width, opt.height, limits, &error)) {
     fprintf(stderr, "stage2d-run: %s\n", error.c_str());
     return 2;
   }
@@ -211,6 +220,11 @@ int main(int argc, char** argv) {
   if (!surface) {
     fprintf(stderr, "stage2d-run: no GL surface: %s\n", error.c_str());
     return 1;
+  }
+  if (opt.window) readGLLimits(&limits);
+  if (opt.window && !checkSurfaceSize(opt.width, opt.height, limits, &error)) {
+    fprintf(stderr, "stage2d-run: %s\n", error.c_str());
+    return 2;
   }
   bool closed = false;
   surface->setEventHandler([&closed](const SGSurfaceEvent& e) {

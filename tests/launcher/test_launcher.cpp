@@ -170,6 +170,9 @@ TEST(Launcher, WindowRunUnderAVirtualDisplay) {
   ASSERT_TRUE(stage2d::sgLoadPNG(dir + "/window.png", &w, &h, &rgba));
   EXPECT_EQ(w, 320);
   EXPECT_GT(pixelAt(rgba, w, 160, 100).r, 230);  // the partner logo's centre, drawn in the window
+  RunResult tooLarge = run("xvfb-run -a " + kRun + " --window --frames 1 --size 100000x8");
+  EXPECT_EQ(tooLarge.code, 2) << tooLarge.output;
+  EXPECT_NE(tooLarge.output.find("larger than the GL driver's surfaces"), std::string::npos) << tooLarge.output;
 }
 
 TEST(Launcher, ArchivesAlreadyInTheWritableFolderAreNotReplaced) {
