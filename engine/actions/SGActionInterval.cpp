@@ -129,7 +129,8 @@ void SGActionInterval::step(float dt) {
   } else {
     m_elapsed += dt;
   }
-  update(std::max(0.0f, std::min(1.0f, m_elapsed / std::max(m_duration, FLT_EPSILON))));
+  const double progress = m_elapsed / std::max(m_duration, FLT_EPSILON);
+  update(static_cast<float>(std::max(0.0, std::min(1.0, progress))));
 }
 
 void SGActionInterval::startWithTarget(SGNode* target) {

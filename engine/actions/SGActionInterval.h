@@ -23,7 +23,7 @@ class SGActionInterval : public SGFiniteTimeAction {
   static SGActionInterval* create(float duration);  // waits and changes nothing
   virtual bool initWithDuration(float duration);
 
-  float getElapsed() const { return m_elapsed; }
+  float getElapsed() const { return static_cast<float>(m_elapsed); }
   // A factor some actions (shakes, waves) apply to their amplitude; 1 by default.
   void setAmplitudeRate(float rate) { m_amplitudeRate = rate; }
   float getAmplitudeRate() const { return m_amplitudeRate; }
@@ -40,7 +40,9 @@ class SGActionInterval : public SGFiniteTimeAction {
   // start: instant actions have no time of their own, so every update would fire them.
   static void forwardUpdate(SGFiniteTimeAction* inner, float t, bool& instantFired);
 
-  float m_elapsed = 0;
+  // Added up in double: frame steps such as 1/60 s, summed in float, fall short
+  // of the duration they make together, and the action would end a frame late.
+  double m_elapsed = 0;
   float m_amplitudeRate = 1.0f;
   bool m_firstTick = true;
 };

@@ -12,21 +12,25 @@ namespace binding {
 struct CPyProgressTo : PyClass<CPyProgressTo, CPySGObjectRecord, CPyActionInterval> {
   static constexpr const char* __name__ = "SGProgressTo";
   static constexpr const char* __doc__ = "Python SGProgressTo Action-Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);
 };
 
 struct CPyProgressFromTo : PyClass<CPyProgressFromTo, CPySGObjectRecord, CPyActionInterval> {
   static constexpr const char* __name__ = "SGProgressFromTo";
   static constexpr const char* __doc__ = "Python SGProgressFromTo Action-Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);
 };
 
 struct CPyShake : PyClass<CPyShake, CPySGObjectRecord, CPyActionInterval> {
   static constexpr const char* __name__ = "SGShake";
   static constexpr const char* __doc__ = "Python SGShake Action-Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);
 };
 
 struct CPyFallOffShake : PyClass<CPyFallOffShake, CPySGObjectRecord, CPyActionInterval> {
   static constexpr const char* __name__ = "SGFallOffShake";
   static constexpr const char* __doc__ = "Python SGFallOffShake Action-Object";
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);
 };
 
 }  // namespace binding
