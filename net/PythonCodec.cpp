@@ -1,5 +1,6 @@
 #include "net/PythonCodec.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -109,12 +110,27 @@ bool classify(Scalar& s, PyObject* v, bool boolAsTag5, unsigned depth) {
 // Values up to this size are copied into the entry's own append.
 constexpr unsigned kInlineValue = 64;
 
+// Makes room for `len` more bytes before an encoder write. A buffer grows to
+// exactly what an append needs, so a large encoding would pass every append after
+// the first growth through the pool's expand and its class choice; instead, when
+// the bytes do not fit, the encoder grows the buffer as an append would and then
+// claims the whole pool chunk that growth gave it, so the writes that follow fit
+// until the chunk is full. The buffers' own growth rule is unchanged.
+inline void makeRoom(IAutoExpandBuffer* buffer, unsigned len) {
+  if (buffer->GetRemainSize() >= len) return;
+  const uint64_t need = uint64_t(buffer->GetDataSize()) + len;
+  if (need > 0xffffffffu || !buffer->Expand(static_cast<unsigned>(need))) return;
+  const uint32_t chunk = memorypool::chunk_capacity(buffer->GetPtr());
+  if (chunk > buffer->GetSize()) buffer->Expand(chunk);
+}
+
 // One dictionary entry with a scalar value: entry header, key and (short)
 // value assembled here and appended at once, which is what the writers would
 // produce with three appends.
 void writeScalarEntry(IAutoExpandBuffer* buffer, uint8_t keyType, const void* key, unsigned keyLength,
                       const Scalar& s) {
   uint8_t local[kEntryHeaderSize + kMaxKeyText + 1 + kInlineValue];
+  makeRoom(buffer, kEntryHeaderSize + keyLength + s.length);
   local[0] = keyType;
   std::memcpy(local + 1, &keyLength, 4);
   local[5] = s.tag;
@@ -207,6 +223,7 @@ void CPythonEncoder::EncodeMapData(IAutoExpandBuffer* buffer, PyObject* dict, un
     Scalar s;
     if (keyType != 0 && classify(s, value, true, depth)) {
       if (s.nested) {
+        makeRoom(buffer, kEntryHeaderSize + keyLength + kDataHeaderSize);
         unsigned offset = __write_value(buffer, entry, kEntryHeaderSize, keyBytes, keyLength,
                                         reinterpret_cast<__DATA_HEADER*>(entry), keyType);
         __write_key_value(buffer, offset, nullptr, 0, s.tag);
@@ -233,6 +250,7 @@ bool writeItem(CPythonEncoder* encoder, IAutoExpandBuffer* buffer, PyObject* ite
   Scalar s;
   if (!classify(s, item, false, depth)) return false;
   __DATA_HEADER header = {0, 0};
+  makeRoom(buffer, kDataHeaderSize + (s.nested ? kDataHeaderSize : s.length));
   if (!s.nested) {
     // Header and a short value leave in one append.
     uint8_t local[kDataHeaderSize + kInlineValue];
@@ -336,7 +354,22 @@ T readAs(const void* bytes) {
   return v;
 }
 
-void streamInto(CBufferReader& reader, uint8_t tag, PyObject* target, unsigned depth, __PY_DECODE_CONTEXT* context);
+void streamInto(CBufferReader& reader, uint8_t tag, PyObject* target, unsigned depth, __PY_DECODE_CONTEXT* context,
+                bool presized = false);
+
+// A new container for the nested bytes of a dict (7) or list (8) that are decoded
+// straight from them, made at its final size: the header carries the count, and
+// since every element takes at least its header's bytes, a count beyond what the
+// bytes can hold (cut or lying input) cannot make a larger container than they
+// could fill. A list is made with that many empty slots for streamInto to fill.
+PyObject* makeContainerFor(uint8_t tag, unsigned length, const void* bytes) {
+  uint32_t count = 0;
+  if (length >= kDataHeaderSize) std::memcpy(&count, static_cast<const uint8_t*>(bytes) + 1, 4);
+  const unsigned perElement = tag == kTagDict ? kEntryHeaderSize : kDataHeaderSize;
+  const Py_ssize_t most = length >= kDataHeaderSize ? (length - kDataHeaderSize) / perElement : 0;
+  const Py_ssize_t n = std::min<Py_ssize_t>(count, most);
+  return tag == kTagDict ? _PyDict_NewPresized(n) : PyList_New(n);
+}
 
 // The Python value of a scalar entry, a new reference; null when the entry is
 // skipped (unknown tag, value shorter than its tag needs). Not for 7 and 8.
@@ -373,15 +406,19 @@ PyObject* decodeValue(uint8_t tag, unsigned length, const void* bytes, IData* ch
                       __PY_DECODE_CONTEXT* context) {
   if (tag != kTagDict && tag != kTagList) return decodeScalar(tag, length, bytes);
   if (depth >= kMaxNestingDepth) return nullptr;
+  if (!child) {
+    PyObject* made = makeContainerFor(tag, length, bytes);
+    if (!made) return nullptr;
+    CBufferReader reader(bytes, length);
+    streamInto(reader, tag, made, depth + 1, context, true);
+    return made;
+  }
   PyObject* made = tag == kTagDict ? PyDict_New() : PyList_New(0);
   if (!made) return nullptr;
-  if (child) {
+  {
     __PY_DECODE_SLOT inner = {made, depth + 1, context};
     if (Dict* d = dynamic_cast<Dict*>(child)) d->Each(PY_EACH_MAP_CALLBACK, &inner);
     else if (List* l = dynamic_cast<List*>(child)) l->Each(PY_EACH_LIST_CALLBACK, &inner);
-  } else {
-    CBufferReader reader(bytes, length);
-    streamInto(reader, tag, made, depth + 1, context);
   }
   return made;
 }
@@ -392,8 +429,18 @@ PyObject* decodeValue(uint8_t tag, unsigned length, const void* bytes, IData* ch
 // are read as Load reads them (a cut entry ends the container, keys that a
 // Dict cannot hold are skipped), and since the container keeps only the last
 // entry of a repeated key, a repeated key whose last value is skipped is left
-// out. Consumes the container's bytes from the reader.
-void streamInto(CBufferReader& reader, uint8_t tag, PyObject* target, unsigned depth, __PY_DECODE_CONTEXT* context) {
+// out. Consumes the container's bytes from the reader. A presized list (from
+// makeContainerFor) is filled slot by slot and cut to the elements it got.
+void streamInto(CBufferReader& reader, uint8_t tag, PyObject* target, unsigned depth, __PY_DECODE_CONTEXT* context,
+                bool presized) {
+  Py_ssize_t filled = 0;  // of a presized list
+  struct Cut {            // on every way out: a presized list keeps only its filled slots
+    PyObject* list;
+    Py_ssize_t& filled;
+    ~Cut() {
+      if (list) Py_SIZE(list) = filled;
+    }
+  } cut{presized && tag == kTagList ? target : nullptr, filled};
   const uint8_t* header = reader.Read(kDataHeaderSize);
   if (!header || header[0] != tag) return;
   uint32_t count;
@@ -442,6 +489,10 @@ void streamInto(CBufferReader& reader, uint8_t tag, PyObject* target, unsigned d
       PyObject* v = decodeValue(element[0], valueLength, valueLength ? value : nullptr, nullptr, depth, context);
       if (!v) {
         PyErr_Clear();
+        continue;
+      }
+      if (cut.list && filled < Py_SIZE(target)) {
+        PyList_SET_ITEM(target, filled++, v);  // takes the reference
         continue;
       }
       if (PyList_Append(target, v) != 0) PyErr_Clear();

@@ -1,8 +1,8 @@
-// Round trip of a typical server packet through the value codec, against the
-// interpreter's own marshal and cPickle (protocol 2), in one run; and a count
-// of C allocator calls during warm cycles.
+// Round trips of server packets of two shapes and four sizes (100 B to 100 KB)
+// through the value codec, against the interpreter's own marshal and cPickle
+// (protocol 2), in one run; and a count of C allocator calls during warm cycles.
 //
-//   net_codec_bench [cycles]
+//   net_codec_bench [budget]     (scales the timing loops; default 1.0)
 //
 // Our cycle is what one packet costs on its way out and back in: encode into
 // the 4096-byte scratch buffer, frame (16-byte header) into a send queue,
@@ -88,10 +88,19 @@ constexpr bool kCounting = false;
 
 namespace {
 
-const char* kPacket =
-    "{'cmd': 1021, 'uid': 1234567, 'ok': True, 'name': 'player_one', 'gold': 2**40, 'pos': [12.5, 33.25],"
-    " 'items': [{'id': i, 'n': 'item%d' % i, 'cnt': i * 3, 'lv': 1.5} for i in range(20)],"
-    " 'flags': [1, 0, 1, 1], 'msg': 'x' * 64}";
+// The two packet shapes, each scaled by k (found per target size):
+//   mixed  the fields of a typical server packet: numbers, names, a text, a list
+//          of numbers, a list of names and a dict of numbers, each k long
+//   rows   a list of k small dicts, as a table or an inventory arrives
+const char* kShapes = R"PY(
+def mixed(k):
+    return {'cmd': 1021, 'uid': 1234567, 'ok': True, 'name': 'player_one', 'gold': 2**40,
+            'pos': [12.5, 33.25], 'flags': [i & 1 for i in range(k)], 'msg': 'x' * (4 * k),
+            'names': ['name%d' % i for i in range(k)], 'stats': dict(('s%d' % i, i * 1.5) for i in range(k))}
+
+def rows(k):
+    return {'cmd': 2002, 'rows': [{'id': i, 'n': 'item%d' % i, 'cnt': i * 3, 'lv': 1.5} for i in range(k)]}
+)PY";
 
 CPythonCodec g_codec;
 CAutoExpandBuffer<4096> g_scratch;  // the outgoing packet path's scratch
@@ -133,21 +142,6 @@ PyObject* decodeFrame() {
 void ourCycle(PyObject* packet) {
   encodeAndFrame(packet);
   Py_DECREF(decodeFrame());
-}
-
-bool countNothing(unsigned, unsigned, const __HASH_KEY*, __KEYVALUE_DATA_NODE*, const void*, IData*, void*) {
-  return true;
-}
-
-// The containers alone: load the frame's dictionary and visit it, making no
-// Python objects.
-void loadAndVisit() {
-  uint32_t total;
-  std::memcpy(&total, g_recv.GetPtr() + 8, 4);
-  CBufferReader reader(g_recv.GetPtr() + 16, total - 16);
-  Dict dict;
-  dict.Load(&reader);
-  dict.Each(countNothing, nullptr);
 }
 
 unsigned long countCalls(int cycles, const std::function<void()>& cycle, unsigned long* ours = nullptr) {
@@ -218,99 +212,118 @@ double globalFloat(const char* name) {
   return v ? PyFloat_AsDouble(v) : -1.0;
 }
 
-PyObject* evaluate(const char* expr) {
+// Makes the packet of `shape` whose encoding is closest to `target` bytes from
+// below (k grows until the next step would pass it). New reference, or null.
+PyObject* packetOfSize(const char* shape, unsigned target, unsigned* size) {
   PyObject* globals = PyModule_GetDict(PyImport_AddModule("__main__"));
-  return PyRun_String(expr, Py_eval_input, globals, globals);
+  PyObject* make = PyDict_GetItemString(globals, shape);
+  PyObject* best = nullptr;
+  for (long k = 1;; k = k < 8 ? k + 1 : k + k / 8) {
+    PyObject* packet = PyObject_CallFunction(make, const_cast<char*>("l"), k);
+    if (!packet) return nullptr;
+    g_scratch.Reset(false);
+    g_codec.GetEncoder()->Encode(&g_scratch, packet);
+    if (best && g_scratch.GetDataSize() > target) {
+      Py_DECREF(packet);
+      break;
+    }
+    Py_XDECREF(best);
+    best = packet;
+    *size = g_scratch.GetDataSize();
+    if (*size >= target) break;
+  }
+  return best;
 }
 
-}  // namespace
+struct Row {
+  double ours, marshal, pickle, encode, dumps, decode, loads;
+  unsigned long calls, ours_calls, marshalCalls;
+};
 
-int main(int argc, char** argv) {
-  int cycles = argc > 1 ? atoi(argv[1]) : 20000;
-  if (cycles <= 0) cycles = 20000;
-  PyImport_AppendInittab(const_cast<char*>("_net_bench"), initBenchModule);
-  if (!stage2d::host::startInterpreter({STAGE2D_BENCH_SYSTEM_PPK})) return 3;
-  PyObject* packet = evaluate(kPacket);
-  PyObject* marshal = PyImport_ImportModule("marshal");
-  PyObject* pickle = PyImport_ImportModule("cPickle");
-  if (!packet || !marshal || !pickle) {
-    PyErr_Print();
-    return 3;
-  }
-  PyObject* mDumps = PyObject_GetAttrString(marshal, "dumps");
-  PyObject* mLoads = PyObject_GetAttrString(marshal, "loads");
-  PyObject* pDumps = PyObject_GetAttrString(pickle, "dumps");
-  PyObject* protocol = PyInt_FromLong(2);
-
-  // The decoded packet must be the packet.
+// Times one packet (see kTiming) and counts the allocator calls of its warm cycles.
+bool measure(PyObject* packet, int cycles, Row* row) {
   encodeAndFrame(packet);
   PyObject* back = decodeFrame();
-  int same = PyObject_RichCompareBool(back, packet, Py_EQ);
+  const int same = PyObject_RichCompareBool(back, packet, Py_EQ);
   Py_DECREF(back);
   if (same != 1) {
     fprintf(stderr, "round trip changed the packet\n");
-    return 1;
+    return false;
   }
-  g_scratch.Reset(false);
-  g_codec.GetEncoder()->Encode(&g_scratch, packet);
-  unsigned ourSize = g_scratch.GetDataSize();
-
-  auto ours = [&] { ourCycle(packet); };
-  PyObject* ms = PyObject_CallFunctionObjArgs(mDumps, packet, nullptr);
-  PyObject* ps = PyObject_CallFunctionObjArgs(pDumps, packet, protocol, nullptr);
-
   PyObject* globals = PyModule_GetDict(PyImport_AddModule("__main__"));
   PyDict_SetItemString(globals, "packet", packet);
   PyObject* n = PyInt_FromLong(cycles);
   PyDict_SetItemString(globals, "cycles", n);
   Py_DECREF(n);
-  if (PyRun_SimpleString(kTiming) != 0) return 3;
-  double tOurs = globalFloat("t_ours");
-  double tMarshal = globalFloat("t_marshal");
-  double tPickle = globalFloat("t_pickle");
-
-  const int counted = 1000;
-  unsigned long encodeCalls = countCalls(counted, [&] {
-    encodeAndFrame(packet);
-    g_recv.Align(g_recv.GetDataSize());
-  });
-  encodeAndFrame(packet);
-  unsigned long nativeDecodeCalls = countCalls(counted, loadAndVisit);
+  if (PyRun_SimpleString(kTiming) != 0) return false;
+  *row = {globalFloat("t_ours"), globalFloat("t_marshal"), globalFloat("t_pickle"), globalFloat("t_enc"),
+          globalFloat("t_mdumps"), globalFloat("t_dec"), globalFloat("t_mloads"), 0, 0, 0};
+  PyObject* marshal = PyImport_ImportModule("marshal");
+  PyObject* mLoads = PyObject_GetAttrString(marshal, "loads");
+  PyObject* mDumps = PyObject_GetAttrString(marshal, "dumps");
+  PyObject* ms = PyObject_CallFunctionObjArgs(mDumps, packet, nullptr);
+  const int counted = 200;
   g_recv.Reset(false);
-  unsigned long fullOurs = 0;
-  unsigned long fullCalls = countCalls(counted, ours, &fullOurs);
-  unsigned long marshalLoadCalls = countCalls(counted, [&] { Py_DECREF(PyObject_CallFunctionObjArgs(mLoads, ms, nullptr)); });
-
-  printf("packet: %u bytes in our format, %zd with marshal, %zd with cPickle protocol 2\n", ourSize,
-         PyString_GET_SIZE(ms), PyString_GET_SIZE(ps));
-  printf("round trip per packet, timed in Python loops (best of 15 rounds of %d):\n"
-         "  ours %.2f us (encode, frame, queue, decode), marshal.loads(marshal.dumps(p)) %.2f us,\n"
-         "  cPickle.loads(cPickle.dumps(p, 2)) %.2f us\n", cycles, tOurs * 1e6, tMarshal * 1e6, tPickle * 1e6);
-  printf("  halves: our encode %.2f us, marshal.dumps %.2f us; our decode %.2f us, marshal.loads %.2f us\n",
-         globalFloat("t_enc") * 1e6, globalFloat("t_mdumps") * 1e6, globalFloat("t_dec") * 1e6,
-         globalFloat("t_mloads") * 1e6);
-  printf("ratio ours/marshal: %.2f (goal <= 1.0)\n", tOurs / tMarshal);
-  printf("ratio ours/cPickle: %.2f (goal <= 0.5)\n", tOurs / tPickle);
-  if (!kCounting) {
-    printf("C allocator calls: not counted in sanitizer builds\n");
-    Py_DECREF(ms);
-    Py_DECREF(ps);
-    return 0;
-  }
-  printf("C allocator calls (malloc, calloc, realloc, free), per warm cycle, over %d cycles:\n", counted);
-  printf("  encode + frame + queue moves:             %.2f\n", double(encodeCalls) / counted);
-  printf("  Dict::Load + Each of the frame:           %.2f\n", double(nativeDecodeCalls) / counted);
-  printf("  whole cycle, with the decoded Python objects: %.2f, of them from our code: %.2f\n",
-         double(fullCalls) / counted, double(fullOurs) / counted);
-  printf("  marshal.loads of the same packet:         %.2f\n", double(marshalLoadCalls) / counted);
-  unsigned long probe = 0;
-  countCalls(1, [] { __tmp_cache::GetInstance()->DestroyDict(__tmp_cache::GetInstance()->CreateDict()); }, &probe);
-  printf("  (check that our calls are seen: making and deleting one heap Dict counts %lu as ours)\n", probe);
-  printf("  (counted: every malloc, calloc, realloc and free of the process. Our own code makes none once\n"
-         "   warm; what the whole cycle shows is the interpreter's own storage for the decoded objects\n"
-         "   (list item arrays, the large dict's table; small objects come from pymalloc's arenas),\n"
-         "   which marshal.loads needs as well)\n");
+  ourCycle(packet);  // warm
+  row->calls = countCalls(counted, [&] { ourCycle(packet); }, &row->ours_calls);
+  row->marshalCalls = countCalls(counted, [&] {
+    PyObject* loaded = PyObject_CallFunctionObjArgs(mLoads, ms, nullptr);  // once: Py_DECREF evaluates twice
+    Py_XDECREF(loaded);
+  });
   Py_DECREF(ms);
-  Py_DECREF(ps);
-  return 0;
+  Py_DECREF(mDumps);
+  Py_DECREF(mLoads);
+  Py_DECREF(marshal);
+  return true;
+}
+
+constexpr double kMarshalGoal = 0.9;
+constexpr double kPickleGoal = 0.45;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double budget = argc > 1 ? atof(argv[1]) : 1.0;  // scales every loop's length
+  PyImport_AppendInittab(const_cast<char*>("_net_bench"), initBenchModule);
+  if (!stage2d::host::startInterpreter({STAGE2D_BENCH_SYSTEM_PPK})) return 3;
+  if (PyRun_SimpleString(kShapes) != 0) return 3;
+
+  printf("value codec round trip (encode, frame, queue, decode) against marshal and cPickle protocol 2,\n"
+         "best of 15 rounds; goals: ours/marshal <= %.2f and ours/cPickle <= %.2f at every size,\n"
+         "0 allocator calls from our code per warm cycle\n\n", kMarshalGoal, kPickleGoal);
+  printf("%-6s %8s %9s %9s %9s  %6s %6s  %7s %7s  %6s %6s  %s\n", "shape", "bytes", "ours us", "marshal", "cPickle",
+         "/mar", "/pkl", "enc/dmp", "dec/lds", "calls", "ours", "marshal.loads calls");
+  bool allMet = true;
+  for (const char* shape : {"mixed", "rows"}) {
+    for (unsigned target : {100u, 1000u, 10000u, 100000u}) {
+      unsigned size = 0;
+      PyObject* packet = packetOfSize(shape, target, &size);
+      if (!packet) {
+        PyErr_Print();
+        return 3;
+      }
+      const int cycles = std::max(50, static_cast<int>(budget * 2e6 / (size + 200)));
+      Row r;
+      if (!measure(packet, cycles, &r)) return 3;
+      Py_DECREF(packet);
+      const double toMarshal = r.ours / r.marshal, toPickle = r.ours / r.pickle;
+      const bool met = toMarshal <= kMarshalGoal && toPickle <= kPickleGoal && r.ours_calls == 0;
+      allMet = allMet && met;
+      printf("%-6s %8u %9.2f %9.2f %9.2f  %6.2f %6.2f  %7.2f %7.2f  %6.2f %6.2f  %6.2f  %s\n", shape, size,
+             r.ours * 1e6, r.marshal * 1e6, r.pickle * 1e6, toMarshal, toPickle, r.encode / r.dumps,
+             r.decode / r.loads, double(r.calls) / 200, double(r.ours_calls) / 200, double(r.marshalCalls) / 200,
+             met ? "ok" : "MISSES A GOAL");
+    }
+  }
+  if (kCounting) {
+    unsigned long probe = 0;
+    countCalls(1, [] { __tmp_cache::GetInstance()->DestroyDict(__tmp_cache::GetInstance()->CreateDict()); }, &probe);
+    printf("\ncalls: every malloc, calloc, realloc and free of the process per warm cycle (ours: from our own\n"
+           "code; making and deleting one heap Dict counts %lu as ours, so they are seen). What the whole\n"
+           "cycle shows beyond ours is the interpreter's storage for the decoded objects, which\n"
+           "marshal.loads needs as well.\n", probe);
+  } else {
+    printf("\nallocator calls are not counted in sanitizer builds\n");
+  }
+  return allMet ? 0 : 1;
 }

@@ -191,6 +191,13 @@ class DecodingTest(unittest.TestCase):
         self.assertEqual(codec.decode(payload), {'a': 1, 6: 6, 'z': 'last'})
         self.assertEqual(codec.decode(list_of(element(1, struct.pack('<i', 1)), element(10, ''),
                                               element(6, 'short'), element(12, 'ok'))), [1, 'ok'])
+        # Nested lists are made at the size their header gives: skipped elements, and a
+        # count larger than the elements there are, leave exactly the decoded ones.
+        inner = list_of(element(1, struct.pack('<i', 1)), element(10, ''), element(12, 'ok'))
+        lying = header(8, 1000) + element(12, 'a') + element(12, 'b')
+        self.assertEqual(codec.decode(dict_of(entry('l', 8, inner), entry('m', 8, lying))),
+                         {'l': [1, 'ok'], 'm': ['a', 'b']})
+        self.assertEqual(codec.decode(list_of(element(8, lying))), [['a', 'b']])
 
     def test_repeated_key_keeps_the_last_value(self):
         self.assertEqual(codec.decode(dict_of(entry('k', 15, '\x01'), entry('k', 15, '\x02'))), {'k': 2})
