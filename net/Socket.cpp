@@ -76,23 +76,41 @@ bool CTCPSocket::lookup() {
 // then drops it. A frame length below the header size cannot be framed past:
 // the stream is broken, and is dropped with its connection (false).
 bool CTCPSocket::deliverOne() {
-  unsigned held = m_recv.GetDataSize();
+  unsigned held = pendingRecvBytes();
   if (held < __PACKET::kHeaderSize) return true;
-  uint32_t length = __PACKET::ReadFrameLength(m_recv.GetPtr());
+  uint32_t length = __PACKET::ReadFrameLength(recvData());
   if (length < __PACKET::kHeaderSize) {
     dropBrokenStream(length);
     return false;
   }
   if (length > held) return true;
-  on_recv(m_recv.GetPtr() + __PACKET::kHeaderSize, length - __PACKET::kHeaderSize);
+  on_recv(const_cast<uint8_t*>(recvData()) + __PACKET::kHeaderSize, length - __PACKET::kHeaderSize);
   // on_recv may have closed the socket, which keeps this complete frame in place.
-  m_recv.Align(length);
+  consume(length);
   return true;
 }
 
+// A delivered frame's bytes are skipped, not moved out: the bytes behind them
+// move to the front only once the delivered ones are at least as many (or all
+// are delivered, which empties the buffer), so each byte is moved at most about
+// once however long the backlog, and delivering a backlog costs time linear in
+// its bytes.
+void CTCPSocket::consume(unsigned length) {
+  m_recvHead += length;
+  const unsigned rest = m_recv.GetDataSize() - m_recvHead;
+  if (rest == 0) {
+    m_recv.Reset(false);
+    m_recvHead = 0;
+  } else if (m_recvHead >= rest) {
+    m_recv.Align(m_recvHead);
+    m_recvHead = 0;
+  }
+}
+
 void CTCPSocket::dropBrokenStream(unsigned frameLength) {
-  SGLog("Drop broken stream: frame length %u, %u bytes held!", frameLength, m_recv.GetDataSize());
+  SGLog("Drop broken stream: frame length %u, %u bytes held!", frameLength, pendingRecvBytes());
   m_recv.Reset(false);
+  m_recvHead = 0;
   close();
 }
 
@@ -138,7 +156,7 @@ void CTCPSocket::readAll() {
       unsigned before = m_recv.GetDataSize();
       m_recv.Append(chunk, static_cast<unsigned>(n));
       if (m_recv.GetDataSize() != before + n) {  // the buffer could not grow: bytes lost, stream broken
-        dropBrokenStream(before >= __PACKET::kHeaderSize ? __PACKET::ReadFrameLength(m_recv.GetPtr()) : 0);
+        dropBrokenStream(pendingRecvBytes() >= __PACKET::kHeaderSize ? __PACKET::ReadFrameLength(recvData()) : 0);
         return;
       }
       if (n == static_cast<ssize_t>(sizeof(chunk))) continue;
@@ -157,8 +175,8 @@ void CTCPSocket::readAll() {
 // Truncates the receive buffer after its last complete frame. A frame length
 // below the header size ends the walk: nothing from there on can be delivered.
 void CTCPSocket::keepCompleteFrames() {
-  unsigned held = m_recv.GetDataSize();
-  const uint8_t* data = m_recv.GetPtr();
+  unsigned held = pendingRecvBytes();
+  const uint8_t* data = recvData();
   unsigned keep = 0;
   while (held - keep >= __PACKET::kHeaderSize) {
     uint32_t length = __PACKET::ReadFrameLength(data + keep);
@@ -169,6 +187,7 @@ void CTCPSocket::keepCompleteFrames() {
   if (keep == 0) {
     m_recv.Reset(false);
   } else {
-    m_recv.CopyFrom(m_recv.GetPtr(), keep);
+    m_recv.CopyFrom(const_cast<uint8_t*>(data), keep);
   }
+  m_recvHead = 0;
 }

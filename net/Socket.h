@@ -42,7 +42,7 @@ class CTCPSocket : public ISocket {
 
   bool connecting() const { return m_connecting != -1 && m_connected == -1; }
   unsigned pendingSendBytes() { return m_send.GetDataSize(); }
-  unsigned pendingRecvBytes() { return m_recv.GetDataSize(); }
+  unsigned pendingRecvBytes() { return m_recv.GetDataSize() - m_recvHead; }
 
  protected:
   bool deliverOne();                         // step 1 of the poll; false when the stream broke
@@ -51,9 +51,12 @@ class CTCPSocket : public ISocket {
   void readAll();
   void dropBrokenStream(unsigned frameLength);
   void keepCompleteFrames();                 // drop a trailing partial frame
+  const uint8_t* recvData() { return m_recv.GetPtr() + m_recvHead; }  // the first byte not yet delivered
+  void consume(unsigned length);             // after a delivery: the frame's bytes are done
 
   int m_connecting = -1;                     // descriptor of the attempt or connection
   int m_connected = -1;                      // m_connecting once established
   CAutoExpandBuffer<512> m_send;             // framed bytes not yet written
-  CAutoExpandBuffer<512> m_recv;             // bytes read, not yet delivered
+  CAutoExpandBuffer<512> m_recv;             // bytes read; the first m_recvHead are delivered
+  unsigned m_recvHead = 0;                   // delivered bytes still at the front of m_recv
 };
