@@ -1,0 +1,212 @@
+// Moving sprites of one texture on the headless surface (Mesa llvmpipe): N
+// sprite nodes under one SGSpriteBatchNode against the same N sprite nodes
+// drawn one by one, the same motion on both sides, in the same run.
+//
+//   batch_bench [--frames F]      (default 30 frames per figure)
+//
+// Figures per frame: the rendering thread's CPU time (scene update, quad
+// updates, GL submission and what the driver does on that thread) and the wall
+// time with the GL work finished (glFinish). The sprites are 8 x 8 pixels, so
+// that filling pixels, which costs the same on both sides, does not hide the
+// cost of submission; the same comparison with 64 x 64 sprites shows the
+// fill-bound case beside it. Goals, for 10,000 small sprites: 1 draw call, and
+// at most 0.2 x the CPU time of the unbatched frame. Then the batched frame for
+// 1k, 10k and 50k sprites: its cost should grow no faster than the count.
+//
+// On the software rasteriser most of the batched frame is the driver's own
+// per-vertex work (vertex shading, clipping, triangle set-up and binning run on
+// the rendering thread), which the unbatched frame pays just the same; the
+// ratio says how much of the unbatched frame was submission.
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/base/SGObject.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/SGGLSurface.h"
+#include "engine/renderer/SGGLStateCache.h"
+#include "engine/renderer/SGImage.h"
+#include "engine/renderer/SGShaderCache.h"
+#include "engine/renderer/SGTexture2D.h"
+#include "engine/scene/SGDirector.h"
+#include "engine/scene/SGGLView.h"
+#include "engine/scene/SGScene.h"
+#include "engine/scene/SGSprite.h"
+#include "engine/scene/SGSpriteBatchNode.h"
+
+using namespace stage2d;
+
+namespace {
+
+constexpr int kWidth = 960, kHeight = 640;
+
+SGTexture2D* makeTexture(int side) {
+  std::vector<uint8_t> px(static_cast<size_t>(side) * side * 4);
+  for (int i = 0; i < side * side; ++i) {
+    px[i * 4] = static_cast<uint8_t>(i * 7);
+    px[i * 4 + 1] = static_cast<uint8_t>(i * 3);
+    px[i * 4 + 2] = 200;
+    px[i * 4 + 3] = 255;
+  }
+  SGImage* image = SGImage::create();
+  image->initWithImageData(px.data(), px.size(), SGImage::kFmtRawData, side, side, 8);
+  auto* texture = new SGTexture2D();
+  texture->initWithImage(image);
+  return texture;
+}
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Figure {
+  double cpuMs = 0, wallMs = 0;
+  unsigned draws = 0;
+};
+
+// N sprites at seeded places, each with its own velocity; moved every frame.
+struct Swarm {
+  std::vector<SGSprite*> sprites;
+  std::vector<SGPoint> velocity;
+
+  void make(SGTexture2D* texture, int n) {
+    srand48(1);
+    for (int i = 0; i < n; ++i) {
+      SGSprite* sprite = SGSprite::createWithTexture(texture);
+      sprite->setPosition(SGPoint(static_cast<float>(drand48() * kWidth), static_cast<float>(drand48() * kHeight)));
+      sprites.push_back(sprite);
+      velocity.emplace_back(static_cast<float>(drand48() * 4 - 2), static_cast<float>(drand48() * 4 - 2));
+    }
+  }
+  void move() {
+    for (size_t i = 0; i < sprites.size(); ++i) {
+      SGPoint p = sprites[i]->getPosition();
+      p.x += velocity[i].x;
+      p.y += velocity[i].y;
+      if (p.x < 0 || p.x > kWidth) velocity[i].x = -velocity[i].x;
+      if (p.y < 0 || p.y > kHeight) velocity[i].y = -velocity[i].y;
+      sprites[i]->setPosition(p);
+    }
+  }
+};
+
+// Per frame: move every sprite, run the director's frame, finish the GL work.
+Figure timeFrames(Swarm& swarm, int frames) {
+  SGDirector* director = SGDirector::getInstance();
+  for (int warm = 0; warm < 2; ++warm) {   // buffers, programs, the first upload
+    swarm.move();
+    Clock::advance(1.0 / 60);
+    director->mainLoop();
+    glFinish();
+  }
+  Figure figure;
+  double cpu0 = threadCpuMs();
+  auto wall0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) {
+    swarm.move();
+    Clock::advance(1.0 / 60);
+    director->mainLoop();
+    glFinish();
+  }
+  std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - wall0;
+  figure.cpuMs = (threadCpuMs() - cpu0) / frames;
+  figure.wallMs = wall.count() / frames;
+  figure.draws = director->getDrawCallsOfLastFrame();
+  return figure;
+}
+
+Figure run(SGTexture2D* texture, int n, bool batched, int frames) {
+  SGScene* scene = SGScene::create();
+  Swarm swarm;
+  swarm.make(texture, n);
+  SGNode* parent = scene;
+  if (batched) {
+    parent = SGSpriteBatchNode::createWithTexture(texture, static_cast<unsigned int>(n));
+    scene->addChild(parent);
+  }
+  for (SGSprite* sprite : swarm.sprites) parent->addChild(sprite);
+  SGDirector::getInstance()->replaceScene(scene);
+  return timeFrames(swarm, frames);
+}
+
+void print(const char* what, int n, const Figure& f) {
+  printf("  %-34s %6d sprites  cpu %8.3f ms  wall %8.3f ms  %5u draw calls\n", what, n, f.cpuMs, f.wallMs, f.draws);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 30;
+  for (int i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = atoi(argv[++i]);
+    else {
+      fprintf(stderr, "usage: batch_bench [--frames F]\n");
+      return 2;
+    }
+  }
+  if (frames <= 0) frames = 30;
+  log::setStderr(false);
+  std::string error;
+  auto surface = SGGLSurface::createHeadless(kWidth, kHeight, &error);
+  if (!surface || !surface->makeCurrent()) {
+    fprintf(stderr, "batch_bench: no headless GL surface: %s\n", error.c_str());
+    return 1;
+  }
+  Clock::setManual(true);
+  SGAutoreleasePool pool;
+  SGShaderCache::getInstance()->reloadDefaultShaders();
+  SGGLView* view = SGGLView::create();
+  view->setFrameSize(kWidth, kHeight);
+  view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
+  SGDirector* director = SGDirector::getInstance();
+  director->setOpenGLView(view);
+  director->setProjection(kSGDirectorProjection2D);
+  director->runWithScene(SGScene::create());
+
+  SGTexture2D* small = makeTexture(8);
+  SGTexture2D* large = makeTexture(64);
+  printf("batch_bench: moving sprites of one texture, %d frames a figure, %dx%d headless\n", frames, kWidth, kHeight);
+
+  const int n = 10000;
+  Figure one = run(small, n, false, frames);
+  Figure batch = run(small, n, true, frames);
+  printf("small sprites (8x8): submission-bound\n");
+  print("one by one", n, one);
+  print("SGSpriteBatchNode", n, batch);
+  double ratio = batch.cpuMs / one.cpuMs;
+  bool met = batch.draws == 1 && ratio <= 0.2;
+  printf("  batched / unbatched cpu: %.3f (goal <= 0.2, 1 draw call): %s\n", ratio, met ? "met" : "NOT met");
+
+  Figure oneLarge = run(large, n, false, frames);
+  Figure batchLarge = run(large, n, true, frames);
+  printf("large sprites (64x64): fill-bound\n");
+  print("one by one", n, oneLarge);
+  print("SGSpriteBatchNode", n, batchLarge);
+  printf("  batched / unbatched cpu: %.3f, wall: %.3f\n", batchLarge.cpuMs / oneLarge.cpuMs,
+         batchLarge.wallMs / oneLarge.wallMs);
+
+  printf("batched frame by sprite count (8x8)\n");
+  double perSprite1k = 0;
+  bool linear = true;
+  for (int count : {1000, 10000, 50000}) {
+    Figure f = run(small, count, true, frames);
+    print("SGSpriteBatchNode", count, f);
+    double per = f.cpuMs / count * 1000;
+    if (count == 1000) perSprite1k = per;
+    else if (per > perSprite1k * 1.5) linear = false;
+    printf("    %.3f us cpu a sprite\n", per);
+  }
+  printf("  growth no faster than the count: %s\n", linear ? "met" : "NOT met");
+  director->end();
+  small->release();
+  large->release();
+  return met && linear ? 0 : 1;
+}
