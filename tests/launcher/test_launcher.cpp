@@ -162,17 +162,19 @@ TEST(Launcher, HeadlessRunWritesScreenshotsAndLog) {
 TEST(Launcher, WindowRunUnderAVirtualDisplay) {
   if (system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const std::string dir = tempDir();
-  RunResult r = run("xvfb-run -a " + kRun + " --window --frames 5 --fixed-dt 0.0166667 --size 320x200 --screenshot " +
-                    dir + "/window.png");
+  // One virtual display for both runs: a size beyond the window context's GL limits
+  // is refused, then a window run draws.
+  RunResult r = run("xvfb-run -a sh -c '" + kRun + " --window --frames 1 --size 100000x8; echo \"too large: $?\"; exec " +
+                    kRun + " --window --frames 5 --fixed-dt 0.0166667 --size 320x200 --screenshot " + dir +
+                    "/window.png'");
+  EXPECT_NE(r.output.find("larger than the GL driver's surfaces"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("too large: 2"), std::string::npos) << r.output;
   ASSERT_EQ(r.code, 0) << r.output;
   int w = 0, h = 0;
   std::vector<uint8_t> rgba;
   ASSERT_TRUE(stage2d::sgLoadPNG(dir + "/window.png", &w, &h, &rgba));
   EXPECT_EQ(w, 320);
   EXPECT_GT(pixelAt(rgba, w, 160, 100).r, 230);  // the partner logo's centre, drawn in the window
-  RunResult tooLarge = run("xvfb-run -a " + kRun + " --window --frames 1 --size 100000x8");
-  EXPECT_EQ(tooLarge.code, 2) << tooLarge.output;
-  EXPECT_NE(tooLarge.output.find("larger than the GL driver's surfaces"), std::string::npos) << tooLarge.output;
 }
 
 TEST(Launcher, ArchivesAlreadyInTheWritableFolderAreNotReplaced) {
