@@ -37,7 +37,10 @@ class PyTableSink : public CSVSink {
   }
 
   bool record(const std::vector<CSVPiece>& values) override {
-    PyRef dict(_PyDict_NewPresized(static_cast<Py_ssize_t>(values.size())));
+    // Sized so that all the fields fit without a resize: a dict grows once it is
+    // two thirds full, so a table made for just n entries would be rebuilt (at
+    // four times the size) while the record is stored.
+    PyRef dict(_PyDict_NewPresized(static_cast<Py_ssize_t>(values.size() * 3 / 2 + 1)));
     if (!dict) return false;
     for (size_t j = 0; j < values.size(); ++j) {
       PyRef value(newString(values[j]));
@@ -53,6 +56,7 @@ class PyTableSink : public CSVSink {
   static PyObject* newString(const CSVPiece& piece) {
     return PyString_FromStringAndSize(piece.data, static_cast<Py_ssize_t>(piece.size));
   }
+
 
   PyRef m_names;
   PyRef m_list;
