@@ -50,9 +50,13 @@ inline bool parseIntArg(PyObject* args, int* out) {
 inline PyObject* pyBool(bool value) { return PyBool_FromLong(value ? 1 : 0); }
 inline PyObject* pyNone() { Py_RETURN_NONE; }
 
-// Sets the guard's ValueError for `engineClass`.
+// Sets the guard's ValueError for `engineClass`. A class named with its own
+// pointer star ("stage2d::extension::Layout*") is quoted as it stands: some
+// classes' messages spell the pointer type without the space.
 inline void raiseCastFailure(const char* engineClass) {
-  std::string message = std::string("Failed to cast internal object to type ") + engineClass + " *";
+  std::string name = engineClass;
+  std::string message = "Failed to cast internal object to type " + name;
+  if (name.empty() || name.back() != '*') message += " *";
   PyErr_SetString(PyExc_ValueError, message.c_str());
 }
 

@@ -1,0 +1,132 @@
+#include "engine/ui/UIImageRenderer.h"
+#include "engine/ui/UITextRenderer.h"
+#include "engine/ui/UIWidgets.h"
+
+namespace stage2d {
+namespace extension {
+
+namespace {
+constexpr float kPressedZoom = 1.1f;
+constexpr int kImageZ = -2, kTitleZ = -1;
+}  // namespace
+
+UIButton* UIButton::create() { return autoreleasedIfInit(new UIButton()); }
+
+bool UIButton::init() {
+  if (!UIWidget::init()) return false;
+  m_normal = UIImageRenderer::create();
+  m_pressed = UIImageRenderer::create();
+  m_disabled = UIImageRenderer::create();
+  m_title = UITextRenderer::create();
+  m_title->setAnchorPoint(SGPoint(0.5f, 0.5f));
+  m_title->setAlignment(kSGTextAlignmentCenter, kSGVerticalTextAlignmentCenter);
+  addRenderer(m_normal, kImageZ);
+  addRenderer(m_pressed, kImageZ);
+  addRenderer(m_disabled, kImageZ);
+  addRenderer(m_title, kTitleZ);
+  setTouchEnabled(true);
+  onPressStateChangedToNormal();
+  return true;
+}
+
+void UIButton::loadTextures(const char* normal, const char* selected, const char* disabled, TextureResType type) {
+  loadTextureNormal(normal, type);
+  loadTexturePressed(selected, type);
+  loadTextureDisabled(disabled, type);
+}
+
+void UIButton::loadTextureNormal(const char* normal, TextureResType type) {
+  if (!normal || !*normal) return;
+  m_normal->load(normal, type);
+  updateContentSizeFromRenderer();
+}
+
+void UIButton::loadTexturePressed(const char* selected, TextureResType type) {
+  if (!selected || !*selected) return;
+  m_pressed->load(selected, type);
+  onSizeChanged();
+}
+
+void UIButton::loadTextureDisabled(const char* disabled, TextureResType type) {
+  if (!disabled || !*disabled) return;
+  m_disabled->load(disabled, type);
+  onSizeChanged();
+}
+
+void UIButton::setScale9Enabled(bool enabled) {
+  m_scale9 = enabled;
+  for (UIImageRenderer* r : {m_normal, m_pressed, m_disabled}) r->setScale9Enabled(enabled);
+}
+
+void UIButton::setCapInsets(const SGRect& insets) {
+  for (UIImageRenderer* r : {m_normal, m_pressed, m_disabled}) r->setCapInsets(insets);
+}
+void UIButton::setCapInsetsNormalRenderer(const SGRect& insets) { m_normal->setCapInsets(insets); }
+void UIButton::setCapInsetsPressedRenderer(const SGRect& insets) { m_pressed->setCapInsets(insets); }
+void UIButton::setCapInsetsDisabledRenderer(const SGRect& insets) { m_disabled->setCapInsets(insets); }
+
+void UIButton::setFlipX(bool flip) {
+  UIWidget::setFlipX(flip);
+  for (UIImageRenderer* r : {m_normal, m_pressed, m_disabled}) r->setFlipX(flip);
+}
+
+void UIButton::setFlipY(bool flip) {
+  UIWidget::setFlipY(flip);
+  for (UIImageRenderer* r : {m_normal, m_pressed, m_disabled}) r->setFlipY(flip);
+}
+
+void UIButton::setTitleText(const std::string& text) { m_title->setString(text); }
+const std::string& UIButton::getTitleText() const { return m_title->getString(); }
+void UIButton::setTitleColor(const sgColor3B& color) { m_title->setColor(color); }
+const sgColor3B& UIButton::getTitleColor() const { return m_title->getColor(); }
+void UIButton::setTitleFontSize(float size) { m_title->setFontSize(size); }
+float UIButton::getTitleFontSize() const { return m_title->getFontSize(); }
+void UIButton::setTitleFontName(const std::string& name) { m_title->setFontName(name); }
+const std::string& UIButton::getTitleFontName() const { return m_title->getFontName(); }
+
+const SGSize& UIButton::getContentRendererSize() const { return m_normal->getImageSize(); }
+
+void UIButton::onSizeChanged() {
+  UIWidget::onSizeChanged();
+  const SGPoint centre(m_size.width / 2, m_size.height / 2);
+  for (UIImageRenderer* r : {m_normal, m_pressed, m_disabled}) {
+    r->setPosition(centre);
+    r->setPreferredSize(m_size);
+  }
+  m_title->setPosition(centre);
+}
+
+// One state image shows; a state without its own image shows the normal one.
+void UIButton::show(UIImageRenderer* shown, float scale) {
+  if (!m_normal) return;  // the base's init sets the state before the renderers exist
+  if (!shown->hasImage()) shown = m_normal;
+  for (UIImageRenderer* r : {m_normal, m_pressed, m_disabled}) {
+    r->setVisible(r == shown);
+    r->setScale(1.0f);
+    r->setFlipX(m_flipX);
+    r->setFlipY(m_flipY);
+  }
+  shown->setScaleX(shown->getScaleX() * scale);
+  shown->setScaleY(shown->getScaleY() * scale);
+}
+
+void UIButton::onPressStateChangedToNormal() { show(m_normal, 1.0f); }
+void UIButton::onPressStateChangedToPressed() { show(m_pressed, m_pressedAction ? kPressedZoom : 1.0f); }
+void UIButton::onPressStateChangedToDisabled() { show(m_disabled, 1.0f); }
+
+void UIButton::copySpecialProperties(UIWidget* model) {
+  auto* button = dynamic_cast<UIButton*>(model);
+  if (!button) return;
+  setScale9Enabled(button->m_scale9);
+  m_normal->copyImageFrom(button->m_normal);
+  m_pressed->copyImageFrom(button->m_pressed);
+  m_disabled->copyImageFrom(button->m_disabled);
+  setPressedActionEnabled(button->m_pressedAction);
+  setTitleFontName(button->getTitleFontName());
+  setTitleFontSize(button->getTitleFontSize());
+  setTitleColor(button->getTitleColor());
+  setTitleText(button->getTitleText());
+}
+
+}  // namespace extension
+}  // namespace stage2d
