@@ -1,0 +1,92 @@
+"""Fixtures the sprite, texture, cache and audio tests make for themselves in
+the writable folder: PNG images, sprite sheets and animation lists, WAV sounds
+and zip archives, written with the interpreter's built-in zlib and _struct."""
+import os
+import zlib
+from _struct import pack
+
+import stage2d
+
+WRITABLE = stage2d.sharedFileUtils.getWritablePath()
+
+
+def path(name):
+    return os.path.join(WRITABLE, name)
+
+
+def write(name, data):
+    full = path(name)
+    folder = os.path.dirname(full)
+    if not os.path.isdir(folder):
+        os.makedirs(folder)
+    with open(full, 'wb') as f:
+        f.write(data)
+    return full
+
+
+def png_bytes(width, height, pixel):
+    """An RGBA PNG; pixel(x, y) gives (r, g, b, a), y from the top."""
+    def chunk(kind, body):
+        return pack('>I', len(body)) + kind + body + pack('>I', zlib.crc32(kind + body) & 0xffffffff)
+    rows = []
+    for y in range(height):
+        rows.append('\0' + ''.join(pack('BBBB', *pixel(x, y)) for x in range(width)))
+    header = pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)
+    return ('\x89PNG\r\n\x1a\n' + chunk('IHDR', header) + chunk('IDAT', zlib.compress(''.join(rows))) +
+            chunk('IEND', ''))
+
+
+def solid_png(name, width, height, rgba):
+    return write(name, png_bytes(width, height, lambda x, y: rgba))
+
+
+def sheet_plist(frames, texture_name=None):
+    """An XML sprite sheet: frames is [(name, (x, y, w, h))]."""
+    entries = ''.join(
+        '<key>%s</key><dict><key>frame</key><string>{{%d,%d},{%d,%d}}</string>'
+        '<key>offset</key><string>{0,0}</string><key>rotated</key><false/>'
+        '<key>sourceSize</key><string>{%d,%d}</string></dict>' % ((name,) + rect + rect[2:])
+        for name, rect in frames)
+    meta = ''
+    if texture_name:
+        meta = ('<key>metadata</key><dict><key>format</key><integer>2</integer>'
+                '<key>textureFileName</key><string>%s</string></dict>' % texture_name)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+            '<key>frames</key><dict>%s</dict>%s</dict></plist>\n' % (entries, meta))
+
+
+def animation_plist(animations, sheets):
+    """An XML animation list: animations is [(name, delay, [frame names])]."""
+    body = ''
+    for name, delay, frames in animations:
+        items = ''.join('<dict><key>spriteframe</key><string>%s</string>'
+                        '<key>delayUnits</key><integer>1</integer></dict>' % f for f in frames)
+        body += ('<key>%s</key><dict><key>delayPerUnit</key><real>%r</real>'
+                 '<key>frames</key><array>%s</array></dict>' % (name, delay, items))
+    sheet_list = ''.join('<string>%s</string>' % s for s in sheets)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+            '<key>animations</key><dict>%s</dict><key>properties</key><dict>'
+            '<key>spritesheets</key><array>%s</array></dict></dict></plist>\n' % (body, sheet_list))
+
+
+def wav_bytes(seconds, rate=22050):
+    """A mono 16-bit WAV of a quiet square wave."""
+    count = int(seconds * rate)
+    samples = ''.join(pack('<h', 2000 if (i // 50) % 2 else -2000) for i in range(count))
+    return ('RIFF' + pack('<I', 36 + len(samples)) + 'WAVE' +
+            'fmt ' + pack('<IHHIIHH', 16, 1, 1, rate, rate * 2, 2, 16) +
+            'data' + pack('<I', len(samples)) + samples)
+
+
+def zip_bytes(members):
+    """A zip archive storing members [(name, data)] uncompressed."""
+    local, central, offset = '', '', 0
+    for name, data in members:
+        crc = zlib.crc32(data) & 0xffffffff
+        header = pack('<IHHHHHIIIHH', 0x04034b50, 20, 0, 0, 0, 0, crc, len(data), len(data), len(name), 0) + name
+        central += pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 20, 20, 0, 0, 0, 0, crc, len(data), len(data),
+                        len(name), 0, 0, 0, 0, 0, offset) + name
+        local += header + data
+        offset += len(header) + len(data)
+    end = pack('<IHHHHIIH', 0x06054b50, 0, 0, len(members), len(members), len(central), offset, 0)
+    return local + central + end
