@@ -53,6 +53,10 @@ class SGAction : public SGObject {
   SGNode* m_originalTarget = nullptr;  // the node the action was started on; the manager's key
   SGNode* m_target = nullptr;          // the node the action changes (a targeted action may differ)
   int m_tag = kSGActionTagInvalid;
+
+ private:
+  friend class SGActionManager;
+  bool m_running = false;              // held by an action manager: it runs on one target at a time
 };
 
 // An action with a known duration (instant actions have 0).

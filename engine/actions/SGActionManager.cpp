@@ -41,6 +41,14 @@ void SGActionManager::stopRemoved(SGAction* action) {
   else action->stop();
 }
 
+// The manager's reference on a removed action goes; the action stepping now
+// keeps it until its step has returned.
+void SGActionManager::releaseRemoved(SGAction* action) {
+  action->m_running = false;
+  if (action == m_stepping) m_releaseAfterStep = true;
+  else action->release();
+}
+
 // Outside update the slot goes at once; inside it becomes null so that the
 // indexes of the loop stay valid. The action's stop() may call back into the
 // manager, so the target is held through it and its element looked up afresh;
@@ -58,7 +66,7 @@ void SGActionManager::removeActionAt(Element* element, size_t index, bool stopIt
   }
   if (stopIt) stopRemoved(action);
   dropIfEmpty(target);
-  action->release();
+  releaseRemoved(action);
   target->release();
 }
 
@@ -74,7 +82,7 @@ void SGActionManager::clearElement(Element* element) {
   else element->actions.clear();
   for (SGAction* a : actions) stopRemoved(a);
   dropIfEmpty(target);
-  for (SGAction* a : actions) a->release();
+  for (SGAction* a : actions) releaseRemoved(a);
   target->release();
 }
 
@@ -109,13 +117,13 @@ void SGActionManager::addAction(SGAction* action, SGNode* target, bool paused) {
     log::print("actions", "addAction: the action and the target must not be null");
     return;
   }
-  Element* element = find(target);
-  if (element && std::find(element->actions.begin(), element->actions.end(), action) != element->actions.end()) {
-    log::print("actions", "addAction: the action is already running on this target");
+  if (action->m_running) {
+    log::print("actions", "addAction: the action is already running");
     return;
   }
-  element = findOrAdd(target, paused);
+  Element* element = findOrAdd(target, paused);
   action->retain();
+  action->m_running = true;
   element->actions.push_back(action);
   action->startWithTarget(target);
 }
@@ -200,6 +208,26 @@ void SGActionManager::resumeTargets(SGSet* targets) {
 
 // ---------------------------------------------------------------- the frame
 
+// Stepping thousands of targets chases pointers (the element, its action list,
+// each action, its node) through memory the caches no longer hold. Asking for
+// the memory of the next targets ahead of time, one link further each target
+// back, lets those loads overlap with the work of this step. Hints only: they
+// change nothing, and only elements that exist are looked at.
+void SGActionManager::prefetchAhead(size_t t) const {
+  const size_t n = m_elements.size();
+  if (t + 12 < n) __builtin_prefetch(m_elements[t + 12]);
+  if (t + 8 < n) __builtin_prefetch(m_elements[t + 8]->actions.data());
+  if (t + 4 < n) {
+    const Element* next = m_elements[t + 4];
+    __builtin_prefetch(next->target);
+    if (!next->actions.empty()) {
+      const char* action = reinterpret_cast<const char*>(next->actions.front());
+      __builtin_prefetch(action);
+      __builtin_prefetch(action + 64);
+    }
+  }
+}
+
 // Targets added during the frame wait for the next one; actions added to a
 // target during the frame are stepped in it. The element and the action being
 // stepped stay alive through the step (the element is only deleted by collect,
@@ -209,24 +237,24 @@ void SGActionManager::update(float dt) {
   m_updating = true;
   const size_t targets = m_elements.size();
   for (size_t t = 0; t < targets && t < m_elements.size(); ++t) {
+    prefetchAhead(t);
     Element* element = m_elements[t];
     for (size_t i = 0; i < element->actions.size(); ++i) {
       if (element->paused) break;  // paused by an action earlier in this frame
       SGAction* action = element->actions[i];
       if (!action) continue;
-      action->retain();
       m_stepping = action;
-      m_stopAfterStep = false;
+      m_stopAfterStep = m_releaseAfterStep = false;
       action->step(dt);
       m_stepping = nullptr;
       const bool stillThere = i < element->actions.size() && element->actions[i] == action;
       if (!stillThere) {
         if (m_stopAfterStep) action->stop();  // removed during its own step
+        if (m_releaseAfterStep) action->release();
       } else if (action->isDone()) {
         action->stop();
         if (element->actions[i] == action) removeActionAt(element, i, false);
       }
-      action->release();
     }
   }
   m_updating = false;

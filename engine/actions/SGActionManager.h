@@ -33,7 +33,7 @@ class SGActionManager : public SGObject {
   // ---------------------------------------------------------------- adding and removing
   // Adds and starts the action on the target. A new target starts paused or
   // not as asked; a known one keeps its state. Null arguments and an action
-  // already running are refused (logged).
+  // already running (on any target: it has one state) are refused (logged).
   void addAction(SGAction* action, SGNode* target, bool paused);
   // Removed actions are stopped (an action removed from inside its own step
   // once that step is over); they get no further step.
@@ -71,9 +71,11 @@ class SGActionManager : public SGObject {
   void removeActionAt(Element* element, size_t index, bool stopIt);
   void clearElement(Element* element);
   void stopRemoved(SGAction* action);
+  void releaseRemoved(SGAction* action);
   void dropIfEmpty(SGObject* target);   // outside update only
   void dropElement(Element* element);
   void collect();                       // after update: compacts slots, drops empty elements
+  void prefetchAhead(size_t t) const;   // memory hints for the targets after the t-th
 
   std::vector<Element*> m_elements;  // in the order targets got their first action
   std::unordered_map<const SGObject*, Element*> m_byTarget;
@@ -81,6 +83,7 @@ class SGActionManager : public SGObject {
   bool m_needsCollect = false;
   SGAction* m_stepping = nullptr;       // the action inside its step() now
   bool m_stopAfterStep = false;
+  bool m_releaseAfterStep = false;
 };
 
 }  // namespace stage2d

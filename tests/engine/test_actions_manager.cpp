@@ -61,6 +61,25 @@ TEST_F(ActionManagerTest, RefusesNullsAndDoubleAdds) {
   EXPECT_EQ(manager->numberOfRunningActionsInTarget(node), 1u);
 }
 
+TEST_F(ActionManagerTest, AnActionRunsOnOneTargetAtATimeAndAgainOnceRemoved) {
+  SGNode* a = SGNode::create();
+  SGNode* b = SGNode::create();
+  SGMoveBy* m = move();
+  manager->addAction(m, a, false);
+  manager->addAction(m, b, false);  // one state: it cannot run on two nodes
+  EXPECT_TRUE(logged("already running"));
+  EXPECT_EQ(manager->numberOfRunningActionsInTarget(b), 0u);
+  manager->removeAction(m);
+  manager->addAction(m, b, false);
+  EXPECT_EQ(manager->numberOfRunningActionsInTarget(b), 1u);
+  manager->removeAllActions();
+  manager->addAction(m, a, false);
+  EXPECT_EQ(manager->numberOfRunningActionsInTarget(a), 1u);
+  advance(1 + kStep);  // done and removed: free to run again
+  manager->addAction(m, b, false);
+  EXPECT_EQ(manager->numberOfRunningActionsInTarget(b), 1u);
+}
+
 TEST_F(ActionManagerTest, HoldsTargetAndActionsWhileRunning) {
   SGNode* node = SGNode::create();
   SGMoveBy* m = move();
