@@ -433,8 +433,10 @@ void SGSprite::removeAllChildrenWithCleanup(bool cleanup) {
   SGNodeRGBA::removeAllChildrenWithCleanup(cleanup);
 }
 
+// No early return for an unchanged z-order: setZOrder stores the new value on
+// the child before it asks its parent to re-sort.
 void SGSprite::reorderChild(SGNode* child, int zOrder) {
-  if (!child || zOrder == child->getZOrder()) return;
+  if (!child) return;
   if (m_batchNode) setReorderChildDirtyRecursively();
   SGNodeRGBA::reorderChild(child, zOrder);
 }
