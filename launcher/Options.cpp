@@ -29,7 +29,8 @@ const char* usageText() {
          "  --input FILE            replay input, one event a line, F the frame number (from 0)\n"
          "                          before which the event is delivered:\n"
          "                            F touch down|move|up|cancel ID X Y   (pixels, origin top left)\n"
-         "                            F key back|menu\n"
+         "                            F key back|menu|backspace\n"
+         "                            F text WORDS   (typed into the text field that has the keyboard)\n"
          "                            F accel X Y Z\n"
          "                            F pause\n"
          "                            F resume\n"
@@ -220,7 +221,20 @@ bool readTouch(std::istringstream& ss, InputEvent* e) {
 bool readKey(std::istringstream& ss, InputEvent* e) {
   std::string key;
   e->kind = InputEvent::Key;
-  return ss >> key && lookUp(kKeys, key, &e->keyCode);
+  if (!(ss >> key)) return false;
+  if (key != "backspace") return lookUp(kKeys, key, &e->keyCode);
+  e->kind = InputEvent::Backspace;
+  return true;
+}
+
+// The rest of the line, without the blanks around it; at least one character.
+bool readText(std::istringstream& ss, InputEvent* e) {
+  e->kind = InputEvent::Text;
+  std::getline(ss, e->text);
+  const size_t first = e->text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return false;
+  e->text = e->text.substr(first, e->text.find_last_not_of(" \t\r") - first + 1);
+  return true;
 }
 
 bool readAccel(std::istringstream& ss, InputEvent* e) {
@@ -243,7 +257,7 @@ struct EventKind {
   bool (*read)(std::istringstream&, InputEvent*);  // the rest of the line after the word
 };
 const EventKind kEventKinds[] = {{"touch", readTouch}, {"key", readKey},       {"accel", readAccel},
-                                 {"pause", readPause}, {"resume", readResume}};
+                                 {"pause", readPause}, {"resume", readResume}, {"text", readText}};
 
 // One line without its comment: false with *error saying what is wrong; a blank line
 // gives true with *blank set.

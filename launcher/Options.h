@@ -9,11 +9,12 @@ namespace launcher {
 
 struct InputEvent {
   long frame = 0;
-  enum Kind { Touch, Key, Accel, Pause, Resume } kind = Touch;
+  enum Kind { Touch, Key, Accel, Pause, Resume, Text, Backspace } kind = Touch;
   int touchKind = 0;  // Stage2dTouchKind
   int id = 0;
   float x = 0, y = 0, z = 0;
   int keyCode = 0;
+  std::string text;   // Text: typed into the text field that has the keyboard
 };
 
 struct Options {

@@ -19,6 +19,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SGGLSurface.h"
+#include "engine/ui/UITextInput.h"
 #include "host/Entries.h"
 #include "launcher/Options.h"
 
@@ -156,6 +157,8 @@ void deliver(const InputEvent& e) {
     case InputEvent::Accel: stage2d_accelerometer(e.x, e.y, e.z, Clock::seconds()); break;
     case InputEvent::Pause: stage2d_pause(); break;
     case InputEvent::Resume: stage2d_resume(); break;
+    case InputEvent::Text: extension::UITextInput::insertText(e.text.c_str()); break;
+    case InputEvent::Backspace: extension::UITextInput::deleteBackward(); break;
   }
 }
 
@@ -233,7 +236,15 @@ int main(int argc, char** argv) {
       case SGSurfaceEvent::TouchMove: stage2d_touch(STAGE2D_TOUCH_MOVE, e.id, e.x, e.y); break;
       case SGSurfaceEvent::TouchUp: stage2d_touch(STAGE2D_TOUCH_UP, e.id, e.x, e.y); break;
       case SGSurfaceEvent::KeyBack: stage2d_key_down(STAGE2D_KEY_BACK); break;
-      case SGSurfaceEvent::KeyMenu: stage2d_key_down(STAGE2D_KEY_MENU); break;
+      // While a text field has the keyboard, M types an "m" and Backspace deletes;
+      // otherwise they are the device's menu and back keys.
+      case SGSurfaceEvent::KeyMenu:
+        if (!extension::UITextInput::current()) stage2d_key_down(STAGE2D_KEY_MENU);
+        break;
+      case SGSurfaceEvent::Backspace:
+        if (!extension::UITextInput::deleteBackward()) stage2d_key_down(STAGE2D_KEY_BACK);
+        break;
+      case SGSurfaceEvent::Text: extension::UITextInput::insertText(e.text.c_str()); break;
       case SGSurfaceEvent::Close: closed = true; break;
     }
   });

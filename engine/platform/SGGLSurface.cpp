@@ -15,6 +15,28 @@
 namespace stage2d {
 namespace {
 
+// A Unicode code point in UTF-8; empty for one that is not a character.
+std::string utf8Of(unsigned int c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    if (c >= 0xD800 && c <= 0xDFFF) return out;
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x110000) {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
 void setError(std::string* error, const std::string& text) {
   if (error) *error = text;
   log::printLevel(LogLevel::Error, log::kEngineTag, "GL surface: %s", text.c_str());
@@ -120,8 +142,15 @@ class WindowSurface : public SGGLSurface {
     glfwSetKeyCallback(m_window, [](GLFWwindow* w, int key, int, int action, int) {
       if (action != GLFW_PRESS) return;
       auto* self = static_cast<WindowSurface*>(glfwGetWindowUserPointer(w));
-      if (key == GLFW_KEY_ESCAPE || key == GLFW_KEY_BACKSPACE) self->emit({SGSurfaceEvent::KeyBack});
+      if (key == GLFW_KEY_ESCAPE) self->emit({SGSurfaceEvent::KeyBack});
+      if (key == GLFW_KEY_BACKSPACE) self->emit({SGSurfaceEvent::Backspace});
       if (key == GLFW_KEY_M) self->emit({SGSurfaceEvent::KeyMenu});
+    });
+    glfwSetCharCallback(m_window, [](GLFWwindow* w, unsigned int codepoint) {
+      auto* self = static_cast<WindowSurface*>(glfwGetWindowUserPointer(w));
+      SGSurfaceEvent e{SGSurfaceEvent::Text};
+      e.text = utf8Of(codepoint);
+      if (!e.text.empty()) self->emit(e);
     });
     return makeCurrent();
   }

@@ -13,10 +13,12 @@
 namespace stage2d {
 
 // Input a window delivers, in surface pixels with the origin at the top left.
+// Text is one typed character (UTF-8); Backspace is the key that deletes it.
 struct SGSurfaceEvent {
-  enum Kind { TouchDown, TouchMove, TouchUp, KeyBack, KeyMenu, Close } kind;
+  enum Kind { TouchDown, TouchMove, TouchUp, KeyBack, KeyMenu, Close, Text, Backspace } kind;
   int id = 0;
   float x = 0, y = 0;
+  std::string text;
 };
 
 class SGGLSurface {
