@@ -44,7 +44,7 @@ class SGHttpRequest : public SGObject {
 
  private:
   std::string m_url;
-  int m_type = kHttpUnknown;
+  int m_type = kHttpGet;
   std::vector<char> m_data;
   std::string m_tag;
   std::vector<std::string> m_headers;

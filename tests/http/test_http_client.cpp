@@ -58,12 +58,14 @@ class HttpClientTest : public ::testing::Test {
     port = env("STAGE2D_TEST_HTTP_PORT");
     if (port.empty()) GTEST_SKIP() << "run through tests/http/http_server.py";
     unsetenv("STAGE2D_HTTP_CA_BUNDLE");
+    SGDirector::getInstance();
     receiver = new Receiver();
     client = SGHttpClient::getInstance();
   }
   void TearDown() override {
     SGHttpClient::destroyInstance();
     SG_SAFE_RELEASE(receiver);
+    SGDirector::destroyInstance();
   }
 
   std::string url(const std::string& path, const char* portVariable = "STAGE2D_TEST_HTTP_PORT",
@@ -97,6 +99,7 @@ class HttpClientTest : public ::testing::Test {
     return true;
   }
 
+  SGAutoreleasePool pool;  // the director's objects go with each test
   std::string port;
   Receiver* receiver = nullptr;
   SGHttpClient* client = nullptr;
@@ -231,6 +234,21 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsTransfersInFlight) {
   send(url("/empty"), "after");
   ASSERT_TRUE(frames(1));
   EXPECT_TRUE(receiver->seen[0].succeed);
+}
+
+// The process leaves with transfers in flight: the stop at exit ends the worker
+// before the TLS library goes, and the exit is clean.
+TEST_F(HttpClientTest, LeavingWithTransfersInFlightExitsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        client->setTimeoutForRead(0);
+        for (int i = 0; i < 3; ++i) send(url("/hang"), "hang");
+        send(url("/hang", "STAGE2D_TEST_HTTPS_PORT", "https"), "hang");
+        for (int i = 0; i < 5; ++i) SGDirector::getInstance()->getScheduler()->update(1.0f / 60);
+        std::exit(receiver->seen.empty() ? 7 : 8);
+      },
+      ::testing::ExitedWithCode(7), "");
 }
 
 TEST_F(HttpClientTest, EngineObjectsBackAfterManyRequests) {
