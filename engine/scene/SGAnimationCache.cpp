@@ -1,5 +1,7 @@
 #include "engine/scene/SGAnimationCache.h"
 
+#include <cmath>
+
 #include "engine/platform/Log.h"
 #include "engine/platform/SGFileUtils.h"
 #include "engine/scene/SGAnimation.h"
@@ -12,10 +14,17 @@ namespace {
 
 SGAnimationCache* g_sharedAnimationCache = nullptr;
 
+// A number of the list as a float: `otherwise` for a negative one or one that
+// is not finite as a float (1e40 would make every duration infinite).
+float finiteOr(double value, float otherwise) {
+  float v = static_cast<float>(value);
+  return std::isfinite(v) && v >= 0 ? v : otherwise;
+}
+
 // One animation entry; null when none of its frames can be found.
 SGAnimation* readAnimation(const std::string& name, plist_t entry) {
   plist_t frames = sgPlistItem(entry, "frames", PLIST_ARRAY);
-  float delayPerUnit = static_cast<float>(sgPlistNumber(plist_dict_get_item(entry, "delayPerUnit"), 0));
+  float delayPerUnit = finiteOr(sgPlistNumber(plist_dict_get_item(entry, "delayPerUnit"), 0), 0);
   double loops = sgPlistNumber(plist_dict_get_item(entry, "loops"), 1);
   SGArray* animationFrames = SGArray::create();
   SGSpriteFrameCache* cache = SGSpriteFrameCache::getInstance();
@@ -27,7 +36,7 @@ SGAnimation* readAnimation(const std::string& name, plist_t entry) {
       SGLog("SGAnimationCache: animation %s refers to the missing frame %s", name.c_str(), frameName.c_str());
       continue;
     }
-    float units = static_cast<float>(sgPlistNumber(plist_dict_get_item(f, "delayUnits"), 1));
+    float units = finiteOr(sgPlistNumber(plist_dict_get_item(f, "delayUnits"), 1), 1);
     animationFrames->addObject(SGAnimationFrame::create(frame, units > 0 ? units : 1));
   }
   if (animationFrames->count() == 0) {

@@ -3,7 +3,6 @@
 // cache against a texture object that was never uploaded, so no GL is needed.
 // Every frame taken must be sound geometry on that texture; a sheet loads once;
 // removing it by file takes back every frame it added; nothing outlives the input.
-#include <plist/plist.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "engine/renderer/SGTexture2D.h"
 #include "engine/scene/SGSpriteFrame.h"
 #include "engine/scene/SGSpriteFrameCache.h"
+#include "fuzz/engine/plist_fuzz_support.h"
 
 using namespace stage2d;
 
@@ -37,41 +37,18 @@ bool finite(const SGRect& r) {
          std::isfinite(r.size.height);
 }
 
-bool writeSheet(const uint8_t* data, size_t size) {
-  FILE* f = fopen(g_sheet.c_str(), "wb");
-  if (!f) return false;
-  bool ok = fwrite(data, 1, size, f) == size;
-  return fclose(f) == 0 && ok;
-}
-
 // Every name under "frames" that the cache now holds must be a frame of ours.
 void checkFrames(const uint8_t* data, size_t size, SGSpriteFrameCache* cache) {
-  plist_t root = nullptr;
-  plist_from_memory(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size), &root);
-  plist_t frames = root && plist_get_node_type(root) == PLIST_DICT ? plist_dict_get_item(root, "frames") : nullptr;
-  unsigned named = 0;
-  if (frames && plist_get_node_type(frames) == PLIST_DICT) {
-    plist_dict_iter it = nullptr;
-    plist_dict_new_iter(frames, &it);
-    for (;;) {
-      char* key = nullptr;
-      plist_t entry = nullptr;
-      plist_dict_next_item(frames, it, &key, &entry);
-      if (!key) break;
-      ++named;
-      if (SGSpriteFrame* frame = cache->spriteFrameByName(key)) {
-        check(frame->getTexture() == g_texture);
-        SGRect rect = frame->getRect();
-        check(finite(rect) && rect.size.width >= 0 && rect.size.height >= 0);
-        check(std::isfinite(frame->getOffset().x) && std::isfinite(frame->getOffset().y));
-        check(std::isfinite(frame->getOriginalSize().width) && std::isfinite(frame->getOriginalSize().height));
-      }
-      free(key);
+  unsigned named = stage2d_fuzz::forEachName(data, size, "frames", [&](const char* key) {
+    if (SGSpriteFrame* frame = cache->spriteFrameByName(key)) {
+      check(frame->getTexture() == g_texture);
+      SGRect rect = frame->getRect();
+      check(finite(rect) && rect.size.width >= 0 && rect.size.height >= 0);
+      check(std::isfinite(frame->getOffset().x) && std::isfinite(frame->getOffset().y));
+      check(std::isfinite(frame->getOriginalSize().width) && std::isfinite(frame->getOriginalSize().height));
     }
-    free(it);
-  }
+  });
   check(cache->getSpriteFrameCount() <= named);
-  if (root) plist_free(root);
 }
 
 }  // namespace
@@ -96,7 +73,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 20) || !writeSheet(data, size)) return 0;
+  if (size > (1u << 20) || !stage2d_fuzz::writeFile(g_sheet, data, size)) return 0;
   SGSpriteFrameCache* cache = SGSpriteFrameCache::getInstance();
   {
     SGAutoreleasePool pool;
