@@ -18,7 +18,6 @@ namespace stage2d {
 namespace {
 
 SGHttpClient* g_client = nullptr;
-constexpr long kMaxRedirects = 10;
 
 void stopAtExit() { SGHttpClient::destroyInstance(); }
 
@@ -69,10 +68,9 @@ bool SGHttpClient::Transfer::start(CURLM* multi) {
     return false;
   }
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  // HTTP only, and a redirect is the script's to follow: the request's header
+  // lines are never sent on to another host by the client itself.
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBytes);

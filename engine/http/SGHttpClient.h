@@ -8,6 +8,8 @@
 // Failures (refused connection, unknown host, time-out, TLS, an HTTP status of
 // 400 or more) arrive as responses whose success flag is off, with the status
 // (0 when none arrived) and the error text. HTTPS peers are always verified.
+// Only http and https URLs are fetched; a redirect comes back as its 3xx
+// response (a success, with its Location header) for the caller to follow.
 //
 // The process's exit stops the worker (transfers in flight are dropped, their
 // requests released without a callback), before the interpreter or the TLS

@@ -9,6 +9,7 @@ Each answer closes its connection. Paths:
   /empty         200; no body
   /hang          reads the request and never answers
   /slow/MS       200 after MS milliseconds; body "slow"
+  /moved         302 to /echo
 
   http_server.py run CMD...   runs CMD with the servers up; their ports and the
                               certificate in STAGE2D_TEST_HTTP_PORT,
@@ -85,6 +86,8 @@ class Handler(socketserver.BaseRequestHandler):
             answer(self.request, 200, b"")
         elif path == "/hang":
             STOP.wait(60)
+        elif path == "/moved":
+            answer(self.request, 302, b"", b"Location: /echo\r\n")
         elif path.startswith("/slow/"):
             STOP.wait(int(path[6:]) / 1000.0)
             answer(self.request, 200, b"slow")

@@ -188,6 +188,17 @@ TEST_F(HttpClientTest, FailuresArriveAsResponsesWithCodeAndText) {
   EXPECT_EQ(receiver->byTag("status")->data, "status 404");
 }
 
+// The script follows a redirect itself: it gets the 3xx with its Location.
+TEST_F(HttpClientTest, RedirectComesBackToTheCaller) {
+  send(url("/moved"), "moved");
+  ASSERT_TRUE(frames(1));
+  const Seen& s = receiver->seen[0];
+  EXPECT_TRUE(s.succeed);
+  EXPECT_EQ(s.code, 302);
+  EXPECT_NE(s.header.find("\r\nLocation: /echo\r\n"), std::string::npos) << s.header;
+  EXPECT_EQ(s.data, "");
+}
+
 // A server that never answers: other transfers go on meanwhile, and the read
 // time-out ends it.
 TEST_F(HttpClientTest, ReadTimeOutEndsASilentServer) {
