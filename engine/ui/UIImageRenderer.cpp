@@ -149,9 +149,19 @@ void UIImageRenderer::rebuild() {
   const float dstX[3] = {0, left, left + midW}, dstW[3] = {left, midW, right};
   const float dstH[3] = {top, midH, bottom};
   const float dstY[3] = {midH + bottom, bottom, 0};
+  // Filtering at a slice's inner edge would blend in the texels of the slice
+  // beside it (a stretched centre shows a fringe of the border's colour), so
+  // each slice is sampled half a texel inside the edges it shares.
+  constexpr float kHalf = 0.5f;
   for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col)
-      addSlice(SGRect(srcX[col], srcY[row], srcW[col], srcH[row]), dstX[col], dstY[row], dstW[col], dstH[row]);
+    for (int col = 0; col < 3; ++col) {
+      SGRect src(srcX[col], srcY[row], srcW[col], srcH[row]);
+      const float inL = col > 0 ? kHalf : 0, inR = col < 2 ? kHalf : 0;
+      const float inT = row > 0 ? kHalf : 0, inB = row < 2 ? kHalf : 0;
+      if (src.size.width > inL + inR && src.size.height > inT + inB)
+        src = SGRect(src.origin.x + inL, src.origin.y + inT, src.size.width - inL - inR, src.size.height - inT - inB);
+      addSlice(src, dstX[col], dstY[row], dstW[col], dstH[row]);
+    }
 }
 
 // ---------------------------------------------------------------- UIFillRenderer
