@@ -62,13 +62,23 @@ bool SGPlistDocument::load(const std::string& fullPath) {
     SGLog("SGPlist: cannot read %s", fullPath.c_str());
     return false;
   }
-  if (binaryTextHoldsNul(bytes.data(), bytes.size())) {
-    SGLog("SGPlist: %s holds text with a NUL character", fullPath.c_str());
+  return loadFromMemory(bytes.data(), bytes.size(), fullPath.c_str());
+}
+
+bool SGPlistDocument::loadFromMemory(const uint8_t* data, size_t size, const char* name) {
+  if (m_root) plist_free(m_root);
+  m_root = nullptr;
+  if (!data || size == 0 || size > 0x7fffffff) {
+    SGLog("SGPlist: %s is empty or too large", name);
     return false;
   }
-  plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &m_root);
+  if (binaryTextHoldsNul(data, size)) {
+    SGLog("SGPlist: %s holds text with a NUL character", name);
+    return false;
+  }
+  plist_from_memory(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size), &m_root);
   if (!m_root || plist_get_node_type(m_root) != PLIST_DICT) {
-    SGLog("SGPlist: %s is not a property list dictionary", fullPath.c_str());
+    SGLog("SGPlist: %s is not a property list dictionary", name);
     if (m_root) plist_free(m_root);
     m_root = nullptr;
     return false;

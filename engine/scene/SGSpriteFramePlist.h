@@ -19,6 +19,7 @@ class SGPlistDocument {
   SGPlistDocument& operator=(const SGPlistDocument&) = delete;
 
   bool load(const std::string& fullPath);   // false (logged) when unreadable or not a dictionary
+  bool loadFromMemory(const uint8_t* data, size_t size, const char* name);  // the same for bytes; name for the log
   plist_t root() const { return m_root; }
 
  private:
