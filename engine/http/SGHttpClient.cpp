@@ -96,8 +96,9 @@ bool SGHttpClient::Transfer::start(CURLM* multi) {
       error = "unknown request type " + std::to_string(type);
       return false;
   }
-  // A body goes with every method but GET; POST always sends one, even empty.
-  if (type == SGHttpRequest::kHttpPost || (method && !body.empty())) {
+  // A body goes with every method but GET; POST and PUT always send one, even empty.
+  bool alwaysBody = type == SGHttpRequest::kHttpPost || type == SGHttpRequest::kHttpPut;
+  if (alwaysBody || (method && !body.empty())) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
   }

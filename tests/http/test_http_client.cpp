@@ -117,6 +117,7 @@ TEST_F(HttpClientTest, EveryMethodSendsItsBodyAndHeadersByteForByte) {
       {"post", SGHttpRequest::kHttpPost, "POST", binary},
       {"post-empty", SGHttpRequest::kHttpPost, "POST", ""},
       {"put", SGHttpRequest::kHttpPut, "PUT", std::string(3000, 'p')},
+      {"put-empty", SGHttpRequest::kHttpPut, "PUT", ""},
       {"delete", SGHttpRequest::kHttpDelete, "DELETE", ""},
   };
   int startFrame = g_frame;
@@ -137,6 +138,9 @@ TEST_F(HttpClientTest, EveryMethodSendsItsBodyAndHeadersByteForByte) {
     EXPECT_EQ(s->data.rfind(std::string(c.method) + " /echo HTTP/1.1\r\n", 0), 0u) << s->data;
     EXPECT_NE(s->data.find("\r\nX-One: 1\r\nX-Two: two  words\r\n"), std::string::npos) << s->data;
     EXPECT_EQ(s->data.find("Expect:"), std::string::npos);
+    if (c.type == SGHttpRequest::kHttpPost || c.type == SGHttpRequest::kHttpPut) {
+      EXPECT_NE(s->data.find("\r\nContent-Length: " + std::to_string(c.body.size()) + "\r\n"), std::string::npos);
+    }
     std::string tail = "\r\n\r\n" + c.body;
     ASSERT_GE(s->data.size(), tail.size());
     EXPECT_EQ(s->data.substr(s->data.size() - tail.size()), tail);
