@@ -169,6 +169,12 @@ class FileUtilsTest(unittest.TestCase):
         self.assertIs(sharedFileUtils.isFileExist(path), True)
         self.assertIs(sharedFileUtils.isFileExist(fx.path('files/missing.bin')), False)
 
+    def test_member_of_an_archive_among_the_assets(self):
+        archive = sharedFileUtils.fullPathForFilename('bin/game.ppk')  # resolved under the assets root
+        self.assertIs(sharedFileUtils.isAbsolutePath(archive), True)
+        self.assertEqual(sharedFileUtils.getFileData('bin/game.ppk', 'rb')[:4], 'PK\x03\x04')
+        self.assertIn('def __GameMain__', sharedFileUtils.getFileDataFromZip('bin/game.ppk', 'game.py'))
+
     def test_writable_folder(self):
         writable = sharedFileUtils.getWritablePath()
         self.assertTrue(writable.endswith('/'))

@@ -39,6 +39,8 @@ class TextureTest(unittest.TestCase):
         self.assertEqual(texture.bitsPerPixelForFormat(-5), 32)
         self.assertEqual(texture.bitsPerPixelForFormat(2), 16)
         self.assertEqual(texture.bitsPerPixelForFormat(format=3), 8)
+        bits = [texture.bitsPerPixelForFormat(f) for f in range(10)]
+        self.assertEqual(bits, [32, 24, 16, 8, 8, 16, 16, 16, 4, 2])
 
     def test_default_alpha_format(self):
         self.assertEqual(SGTexture2D.defaultAlphaPixelFormat(), 0)
