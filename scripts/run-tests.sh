@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tests: set up, build and run the whole suite through CTest, then the native
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then each
-# fuzz target briefly. Exits non-zero on any failure.
+# fuzz target briefly, then the core built for the device's 32-bit ARM processor
+# with its tests under emulation. Exits non-zero on any failure.
 #   FAST=1 scripts/run-tests.sh    only the first, plain run
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -22,4 +23,14 @@ if [ "${FAST:-0}" != "1" ]; then
   setup_and_build "$ROOT/build-fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DSTAGE2D_FUZZ=ON -DSTAGE2D_BUILD_TESTS=OFF -DSTAGE2D_BUILD_BENCH=OFF -- fuzz_all
   ctest --test-dir "$ROOT/build-fuzz" --output-on-failure -j "$JOBS" -L fuzz --no-tests=ignore
+
+  echo "==== the core for the device's 32-bit ARM processor (armhf), under emulation"
+  if bash "$ROOT/scripts/install-cross-armhf.sh"; then
+    cmake -S "$ROOT" -B "$ROOT/build-armhf" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-armhf.cmake" \
+      -DSTAGE2D_HOST_EXCHANGE="$BUILD_DIR/tests/cross/format_exchange" >/dev/null
+    cmake --build "$ROOT/build-armhf" -j "$JOBS"
+    ctest --test-dir "$ROOT/build-armhf" --output-on-failure -j "$JOBS"
+  else
+    echo "==== SKIPPED: the armhf cross compiler or its emulator cannot be installed on this machine"
+  fi
 fi

@@ -1,5 +1,6 @@
 // Shared set-up for the engine core tests: a manual clock, a pool of our own,
-// and a fresh director per test.
+// and a fresh director per test (none in the core-only build, which has no
+// director: its tests do not run frames).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include "engine/base/SGObject.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#ifndef STAGE2D_CORE_ONLY
 #include "engine/scene/SGDirector.h"
+#endif
 
 namespace stage2d {
 namespace testing_support {
@@ -25,9 +28,12 @@ class EngineTest : public ::testing::Test {
   }
   void TearDown() override {
     log::removeSink(m_sink);
+#ifndef STAGE2D_CORE_ONLY
     SGDirector::destroyInstance();
+#endif
     delete m_pool;
   }
+#ifndef STAGE2D_CORE_ONLY
   // One frame of fixed length: the clock moves, then the director runs its loop.
   void frame(double dt = 1.0 / 60.0) {
     Clock::advance(dt);
@@ -36,6 +42,7 @@ class EngineTest : public ::testing::Test {
   void frames(int n, double dt = 1.0 / 60.0) {
     for (int i = 0; i < n; ++i) frame(dt);
   }
+#endif
   bool logged(const std::string& part) const {
     for (const auto& line : m_log) {
       if (line.find(part) != std::string::npos) return true;

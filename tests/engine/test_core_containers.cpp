@@ -118,6 +118,7 @@ TEST_F(ContainersTest, StringConversions) {
   EXPECT_STREQ(SGString::createWithFormat("%d-%s", 7, "x")->getCString(), "7-x");
 }
 
+#ifndef STAGE2D_CORE_ONLY  // the core-only build has no director, which ends frames
 TEST_F(ContainersTest, AutoreleasedObjectsGoWhenTheFrameEnds) {
   SGDirector::getInstance();
   SGArray* kept = SGArray::create();
@@ -129,6 +130,7 @@ TEST_F(ContainersTest, AutoreleasedObjectsGoWhenTheFrameEnds) {
   EXPECT_EQ(kept->retainCount(), 1u);
   kept->release();
 }
+#endif
 
 TEST_F(ContainersTest, AffineTransformsCompose) {
   const SGAffineTransform move = SGAffineTransformMake(1, 0, 0, 1, 10, 20);
