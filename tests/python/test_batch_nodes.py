@@ -230,6 +230,16 @@ class TextureAtlasTest(StageTest):
         view = a._Quads
         view.bl.vertices.x = 99   # the view writes into the atlas
         self.assertEqual(a._Quads.bl.vertices.x, 99)
+        kept = SGTextureAtlas(2, texture=sharedTextureCache.addImage(WHITE))
+        kept.insertQuad(quad(42, 0), 0)
+        kept_view = kept._Quads
+        del kept
+        step()                   # the atlas lives on while its quads are viewed
+        self.assertEqual(kept_view.bl.vertices.x, 42)
+        alive = stage2d_test.engine_objects()
+        del kept_view
+        step()
+        self.assertEqual(stage2d_test.engine_objects(), alive - 1)   # then it goes with the view
         a.removeQuadAtIndex(0)
         self.assertEqual((a._TotalQuads, a._Quads.bl.vertices.x), (2, 10))
         a.insertQuads([quad(1, 0), 5, quad(2, 0)], 0)   # one item is not a quad: nothing

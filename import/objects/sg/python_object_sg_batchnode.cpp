@@ -233,12 +233,22 @@ PyObject* getter__Texture(PyObject* self, void*) {
   return guard(kAtlasClass, [&] { return textureOut(atlas->getTexture()); });
 }
 
-// A view of the first quad in the atlas's own array; it keeps the atlas object
-// alive, and lasts as long as the array is not resized.
+void releaseAtlas(PyObject* capsule) {
+  static_cast<SGTextureAtlas*>(PyCapsule_GetPointer(capsule, "SGTextureAtlas"))->release();
+}
+
+// A view of the first quad in the atlas's own array, no copy. Its owner holds a
+// reference on the engine atlas, so the array outlives the view unless the
+// atlas itself reallocates it (a resize, or an insertion past the capacity).
 PyObject* getter__Quads(PyObject* self, void*) {
   __SGTextureAtlasWrapper* atlas = atlasOf(self);
   if (!atlas || !atlas->getQuads()) Py_RETURN_NONE;
-  return createView<CPyV3F_C4B_T2F_Quad>(atlas->getQuads(), self);
+  PyObject* owner = PyCapsule_New(static_cast<SGTextureAtlas*>(atlas), "SGTextureAtlas", releaseAtlas);
+  if (!owner) return nullptr;
+  atlas->retain();
+  PyObject* view = createView<CPyV3F_C4B_T2F_Quad>(atlas->getQuads(), owner);
+  Py_DECREF(owner);
+  return view;
 }
 
 PyObject* getter__pIndices(PyObject* self, void*) {
