@@ -1,9 +1,12 @@
 #include "custom/HVProgressActions.h"
 
 #include "engine/scene/SGProgressTimer.h"
+#include "engine/ui/UIWidgets.h"
 
 namespace stage2d {
 namespace {
+
+using extension::UILoadingBar;
 
 // The target's progress in percent; false for a target that shows none.
 bool readProgress(SGNode* target, float* percent) {
@@ -11,11 +14,17 @@ bool readProgress(SGNode* target, float* percent) {
     *percent = timer->getPercentage();
     return true;
   }
+  if (auto* bar = dynamic_cast<UILoadingBar*>(target)) {
+    *percent = static_cast<float>(bar->getPercent());
+    return true;
+  }
   return false;
 }
 
+// A loading bar takes whole percents: the value truncated toward zero (40.9 gives 40).
 void writeProgress(SGNode* target, float percent) {
   if (auto* timer = dynamic_cast<SGProgressTimer*>(target)) timer->setPercentage(percent);
+  else if (auto* bar = dynamic_cast<UILoadingBar*>(target)) bar->setPercent(static_cast<int>(percent));
 }
 
 }  // namespace

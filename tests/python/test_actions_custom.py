@@ -1,13 +1,14 @@
 """The game's own actions from scripts (stage2d.extension): the shakes around the
 node's start, within bounds that grow (SGShake) or shrink (SGFallOffShake) with
 time, and back at the start when they end; the progress actions' constructors
-and their harmlessness on targets that show no progress."""
+the loading bar's whole percents, and their harmlessness on targets that show
+no progress."""
 import unittest
 
 import stage2d
 import stage2d_test
 from stage2d import SGNode, SGPoint
-from stage2d.extension import SGFallOffShake, SGProgressFromTo, SGProgressTo, SGShake
+from stage2d.extension import SGFallOffShake, SGProgressFromTo, SGProgressTo, SGShake, UILoadingBar
 
 FPS = 60
 
@@ -81,6 +82,41 @@ class ShakeTest(unittest.TestCase):
 
 
 class ProgressTest(unittest.TestCase):
+    def run_on_bar(self, action, percent, seconds):
+        """The bar's percent at every frame of the run (the first is time 0)."""
+        bar = UILoadingBar()
+        bar.Percent = percent
+        stage2d_test.stage().addChild(bar)
+        bar.runAction(action)
+        seen = []
+        for _ in range(int(seconds * FPS) + 1):
+            step()
+            seen.append(bar.Percent)
+        bar.removeFromParent()
+        return seen
+
+    def check_truncated(self, seen, start, end, seconds):
+        for frame, got in enumerate(seen):
+            value = start + (end - start) * min(1.0, frame / (seconds * FPS))
+            if 0.2 < value % 1 < 0.8:  # away from whole numbers, where float steps could go either way
+                self.assertEqual(got, int(value), 'frame %d: %r for %r' % (frame, got, value))
+
+    def test_progress_to_on_a_loading_bar_sets_whole_percents(self):
+        seen = self.run_on_bar(SGProgressTo(2.0, 50), 30, 2.0)
+        self.assertEqual((seen[0], seen[60], seen[-1]), (30, 40, 50))
+        self.check_truncated(seen, 30, 50, 2.0)
+        full = self.run_on_bar(SGProgressTo(1.0, 60), 100, 1.0)  # a full bar starts from 0
+        self.assertEqual((full[0], full[30], full[-1]), (0, 30, 60))
+
+    def test_progress_from_to_counts_down_and_its_reverse_up(self):
+        seen = self.run_on_bar(SGProgressFromTo(1.0, 80, 20), 5, 1.0)
+        self.assertEqual((seen[0], seen[-1]), (80, 20))
+        self.assertEqual(seen, sorted(seen, reverse=True))
+        self.check_truncated(seen, 80, 20, 1.0)
+        back = self.run_on_bar(SGProgressFromTo(1.0, 80, 20).reverse(), 5, 1.0)
+        self.assertEqual((back[0], back[-1]), (20, 80))
+        self.check_truncated(back, 20, 80, 1.0)
+
     def test_progress_on_a_node_without_progress_changes_nothing(self):
         node = SGNode()
         node.Position = SGPoint(3, 4)
