@@ -8,7 +8,7 @@
 
 #include "data/HVCipher.h"
 #include "data/python_data.h"
-#include "data/python_support.h"
+#include "binding/core/Conventions.h"
 
 namespace stage2d {
 namespace data {
@@ -22,7 +22,7 @@ PyObject* newString(const std::string& text) {
 // more per started 4 bytes). None when the argument does not parse.
 PyObject* encrypt_Callable(PyObject* self, PyObject* args) {
   const char* text = nullptr;
-  if (!PyArg_ParseTuple(args, "s", &text)) return argumentFailure(Py_None);
+  if (!PyArg_ParseTuple(args, "s", &text)) return binding::argsFailed(Py_None);
   try {
     return newString(HVCipher::getInstance()->encode(text));
   } catch (const std::bad_alloc&) {
@@ -34,7 +34,7 @@ PyObject* encrypt_Callable(PyObject* self, PyObject* args) {
 // Hex text of another key or no hex at all gives meaningless bytes, not an error.
 PyObject* decrypt_Callable(PyObject* self, PyObject* args) {
   const char* hexText = nullptr;
-  if (!PyArg_ParseTuple(args, "s", &hexText)) return argumentFailure(Py_None);
+  if (!PyArg_ParseTuple(args, "s", &hexText)) return binding::argsFailed(Py_None);
   try {
     return newString(HVCipher::getInstance()->decode(hexText));
   } catch (const std::bad_alloc&) {
@@ -47,7 +47,7 @@ PyObject* decrypt_Callable(PyObject* self, PyObject* args) {
 PyObject* saveFile_Callable(PyObject* self, PyObject* args) {
   const char* text = nullptr;
   const char* name = nullptr;
-  if (!PyArg_ParseTuple(args, "ss", &text, &name)) return argumentFailure(Py_None);
+  if (!PyArg_ParseTuple(args, "ss", &text, &name)) return binding::argsFailed(Py_None);
   try {
     HVCipher::getInstance()->saveFile(text, name, strlen(text));
   } catch (const std::bad_alloc&) {
@@ -60,7 +60,7 @@ PyObject* saveFile_Callable(PyObject* self, PyObject* args) {
 // directory; None when the name is empty or the file is missing or empty.
 PyObject* getFile_Callable(PyObject* self, PyObject* args) {
   const char* name = nullptr;
-  if (!PyArg_ParseTuple(args, "s", &name)) return argumentFailure(Py_None);
+  if (!PyArg_ParseTuple(args, "s", &name)) return binding::argsFailed(Py_None);
   if (!name[0]) Py_RETURN_NONE;
   HVCipher* cipher = HVCipher::getInstance();
   size_t size = 0;

@@ -12,14 +12,14 @@
 #include "data/CSVParser.h"
 #include "data/Paths.h"
 #include "data/python_data.h"
-#include "data/python_support.h"
+#include "binding/core/Conventions.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SGFileUtils.h"
 
 namespace stage2d {
 namespace {
 
-using data::PyRef;
+using binding::PyRef;
 
 // Builds the list of dicts while the table is read, so no value is copied twice.
 // The column names are made once and shared by every record as its keys.
@@ -102,7 +102,7 @@ PyObject* parse_Callable(PyObject* self, PyObject* args, PyObject* kwds) {
   int zipMake = 0;
   if (!PyArg_ParseTupleAndKeywords(args, kwds, "s|sIssi", const_cast<char**>(keywords), &filepath, &text,
                                    &fs, &delim, &comment, &zipMake))
-    return argumentFailure(Py_False);
+    return binding::argsFailed(Py_False);
   CSVParser* parser = CSVParser::GetInstance();
   const size_t textLength = strlen(text);
   if (textLength > 0 && textLength == fs) return parser->parse(text, textLength, delim, comment, zipMake);
@@ -125,8 +125,8 @@ PyObject* combine_Callable(PyObject* self, PyObject* args, PyObject* kwds) {
 }  // namespace
 
 PyMethodDef SmartCSV_methods[] = {
-    {"parse", keywordMethod(parse_Callable), METH_VARARGS | METH_KEYWORDS, nullptr},
-    {"combine", keywordMethod(combine_Callable), METH_VARARGS | METH_KEYWORDS, nullptr},
+    {"parse", binding::keywordMethod(parse_Callable), METH_VARARGS | METH_KEYWORDS, nullptr},
+    {"combine", binding::keywordMethod(combine_Callable), METH_VARARGS | METH_KEYWORDS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

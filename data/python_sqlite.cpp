@@ -8,11 +8,13 @@
 
 #include "data/DBUtil.h"
 #include "data/python_data.h"
-#include "data/python_support.h"
+#include "binding/core/Conventions.h"
 
 namespace stage2d {
 namespace data {
 namespace {
+
+using binding::PyRef;
 
 const size_t kMaxNameLength = 254;
 const size_t kMaxColumns = 255;
@@ -52,7 +54,7 @@ PyObject* Connection_Callable(PyObject* self, PyObject* args) {
   if (!parseText(args, "s", &name)) Py_RETURN_NONE;
   return guarded(Py_None, [&] {
     DBUtil::getInstance()->Connection(name);
-    return newNone();
+    return binding::pyNone();
   });
 }
 
@@ -66,22 +68,22 @@ PyObject* Close_Callable(PyObject* self, PyObject* args) {
 PyObject* createTable_Callable(PyObject* self, PyObject* args) {
   const char* sql = nullptr;
   const char* table = nullptr;
-  if (!parseText(args, "ss", &sql, &table)) return newBool(false);
-  return guarded(Py_False, [&] { return newBool(DBUtil::getInstance()->createTable(sql, table)); });
+  if (!parseText(args, "ss", &sql, &table)) return binding::pyBool(false);
+  return guarded(Py_False, [&] { return binding::pyBool(DBUtil::getInstance()->createTable(sql, table)); });
 }
 
 // deleteTable(tableName) -> True if the table existed and was dropped.
 PyObject* deleteTable_Callable(PyObject* self, PyObject* args) {
   const char* table = nullptr;
-  if (!parseText(args, "s", &table)) return newBool(false);
-  return guarded(Py_False, [&] { return newBool(DBUtil::getInstance()->deleteTable(table)); });
+  if (!parseText(args, "s", &table)) return binding::pyBool(false);
+  return guarded(Py_False, [&] { return binding::pyBool(DBUtil::getInstance()->deleteTable(table)); });
 }
 
 template <bool (DBUtil::*Run)(const std::string&)>
 PyObject* runStatement(PyObject* args) {
   const char* sql = nullptr;
-  if (!parseText(args, "s", &sql)) return newBool(false);
-  return guarded(Py_False, [&] { return newBool((DBUtil::getInstance()->*Run)(sql)); });
+  if (!parseText(args, "s", &sql)) return binding::pyBool(false);
+  return guarded(Py_False, [&] { return binding::pyBool((DBUtil::getInstance()->*Run)(sql)); });
 }
 
 // insertData(sql), updateData(sql), deleteData(sql) -> True if the statement ran.
@@ -115,7 +117,7 @@ PyObject* resultToList(const DBResult& result) {
     PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(r), dict);  // steals
     for (size_t c = 0; c < columns && c < result.rows[r].size(); ++c) {
       const auto& value = result.rows[r][c];
-      PyRef item(value ? PyString_FromStringAndSize(value->data(), static_cast<Py_ssize_t>(value->size())) : newNone());
+      PyRef item(value ? PyString_FromStringAndSize(value->data(), static_cast<Py_ssize_t>(value->size())) : binding::pyNone());
       // Two columns of one name: the later one wins.
       if (!item || PyDict_SetItem(dict, PyList_GET_ITEM(names.get(), c), item.get()) < 0) return nullptr;
     }
@@ -130,7 +132,7 @@ PyObject* getDataInfo_Callable(PyObject* self, PyObject* args) {
   if (!parseText(args, "s", &sql)) Py_RETURN_NONE;
   return guarded(Py_None, [&] {
     DBResult result;
-    if (!DBUtil::getInstance()->getDataInfo(sql, result) || result.rows.empty()) return newNone();
+    if (!DBUtil::getInstance()->getDataInfo(sql, result) || result.rows.empty()) return binding::pyNone();
     return resultToList(result);
   });
 }

@@ -50,6 +50,34 @@ inline bool parseIntArg(PyObject* args, int* out) {
 inline PyObject* pyBool(bool value) { return PyBool_FromLong(value ? 1 : 0); }
 inline PyObject* pyNone() { Py_RETURN_NONE; }
 
+// Owns one reference and drops it when it goes out of scope, for native code that
+// holds references across calls that may fail.
+class PyRef {
+ public:
+  explicit PyRef(PyObject* object = nullptr) : m_object(object) {}
+  ~PyRef() { Py_XDECREF(m_object); }
+  PyRef(const PyRef&) = delete;
+  PyRef& operator=(const PyRef&) = delete;
+
+  PyObject* get() const { return m_object; }
+  PyObject* release() {  // the reference, now the caller's
+    PyObject* o = m_object;
+    m_object = nullptr;
+    return o;
+  }
+  explicit operator bool() const { return m_object != nullptr; }
+
+ private:
+  PyObject* m_object;
+};
+
+// A function taking positional and keyword arguments as a method table's
+// PyCFunction (the row also says METH_KEYWORDS); the cast through void (*)()
+// says it is meant.
+inline PyCFunction keywordMethod(PyCFunctionWithKeywords function) {
+  return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function));
+}
+
 // Sets the guard's ValueError for `engineClass`. A class named with its own
 // pointer star ("stage2d::extension::Layout*") is quoted as it stands: some
 // classes' messages spell the pointer type without the space.

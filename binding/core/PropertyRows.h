@@ -354,9 +354,7 @@ PyMethodDef method(const char* name) {
 inline PyMethodDef method(const char* name, PyCFunction callable) { return {name, callable, METH_VARARGS, ""}; }
 // A hand-written method x_Callable taking (self, args, keywords).
 inline PyMethodDef methodWithKeywords(const char* name, PyCFunctionWithKeywords callable) {
-  // The interpreter calls it with the keywords because of the flag; the detour
-  // through void (*)() says the cast is meant.
-  return {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(callable)), METH_VARARGS | METH_KEYWORDS, ""};
+  return {name, keywordMethod(callable), METH_VARARGS | METH_KEYWORDS, ""};
 }
 // A method that does nothing and returns None, whatever arguments and keywords it is given.
 inline PyMethodDef noOpMethod(const char* name) { return methodWithKeywords(name, noOpKeywords_Callable); }
