@@ -1,6 +1,5 @@
 #include "import/objects/sg/python_object_sg_transition.h"
 
-#include "binding/core/ActionRows.h"
 #include "binding/core/Conventions.h"
 #include "binding/core/PropertyRows.h"
 #include "binding/core/ValueConvert.h"
@@ -24,7 +23,15 @@ struct SlideInCall {
   static constexpr const char* kClass = "stage2d::SGTransitionSlideInL";
 };
 
-using ActionOut = kind::ObjectOf<CPyActionInterval, SGActionInterval>;
+// An action handed to the script: an SGActionInterval object by the bridge-out rule, None for none.
+struct ActionOut {
+  static PyObject* toPython(SGActionInterval* action) {
+    PyTypeObject* type = __CPyClassBase::GetType<CPyActionInterval>();
+    PyObject* result = bridgeOut(type, action);
+    Py_DECREF(type);
+    return result;
+  }
+};
 
 // The incoming scene of a constructor: an SGScene object (or subclass instance)
 // whose engine object is a scene; null for anything else.
