@@ -150,6 +150,34 @@ class SpritePropertyTest(unittest.TestCase):
         self.assertIs(sprite.isFrameDisplayed(shown), False)
         self.assertIs(sprite.isFrameDisplayed(), False)
 
+    def test_batch_node_and_atlas_follow_the_batch_the_sprite_is_in(self):
+        batch = SGSpriteBatchNode(BLUE)
+        batched = SGSprite(BLUE)
+        batch.addChild(batched)
+        self.assertTrue(batched.BatchNode.isEqual(batch))
+        atlas = batched.TextureAtlas
+        self.assertIsNotNone(atlas.retainCount())
+        loose = SGSprite(BLUE)
+        loose.BatchNode = batch  # not its parent: the sprite would point at a node it does not know
+        loose.TextureAtlas = atlas  # not the atlas of its batch node
+        self.assertIsNone(loose.BatchNode.Texture)
+        self.assertIsNone(loose.TextureAtlas.retainCount())
+        batched.TextureAtlas = atlas
+        self.assertTrue(batched.TextureAtlas.isEqual(atlas))
+
+    def test_frame_of_a_cached_animation(self):
+        red = sharedTextureCache.addImage(RED)
+        animation = SGAnimation()
+        animation.initWithSpriteFrames([SGSpriteFrame(texture=red, rect=SGRect(i, 0, 2, 2)) for i in range(3)], 0.1)
+        stage2d.sharedAnimationCache.addAnimation(animation, 'steps')
+        sprite = SGSprite(RED)
+        sprite.setDisplayFrameWithAnimationName('steps', 2)
+        self.assertEqual(rect_of(sprite.TextureRect), (2, 0, 2, 2))
+        sprite.setDisplayFrameWithAnimationName('steps', 3)  # no such frame: nothing
+        sprite.setDisplayFrameWithAnimationName('absent', 0)
+        self.assertEqual(rect_of(sprite.TextureRect), (2, 0, 2, 2))
+        stage2d.sharedAnimationCache.removeAnimationByName('steps')
+
     def test_batch_node_and_atlas_of_an_unbatched_sprite(self):
         sprite = SGSprite(RED)
         self.assertIsInstance(sprite.BatchNode, SGSpriteBatchNode)

@@ -160,6 +160,37 @@ PyObject* setDisplayFrameWithAnimationName_Callable(PyObject* self, PyObject* ar
 
 PyObject* isFrameDisplayed_Callable(PyObject*, PyObject*, PyObject*) { Py_RETURN_FALSE; }
 
+// BatchNode and TextureAtlas are weak pointers of the sprite, which its batch
+// node sets and clears as the sprite joins and leaves it. A write is taken only
+// where it agrees with that: the batch node the sprite is a child of, the atlas
+// of the sprite's batch node. Any other node or atlas could die while the sprite
+// still pointed at it (and drew into it); such writes are ignored (logged).
+using BatchNodeRow = ObjectProperty<SpriteCall, CPySpriteBatchNode, SGSpriteBatchNode, &SGSprite::getBatchNode,
+                                    &SGSprite::setBatchNode>;
+using TextureAtlasRow = ObjectProperty<SpriteCall, CPyTextureAtlas, SGTextureAtlas, &SGSprite::getTextureAtlas,
+                                       &SGSprite::setTextureAtlas>;
+
+int setter_BatchNode(PyObject* self, PyObject* value, void*) {
+  auto* sprite = engineObject<SGSprite>(self);
+  auto* batch = bridgeIn<SGSpriteBatchNode>(value);
+  if (!sprite || !batch) return 0;
+  return guardSetter(kSpriteClass, [&] {
+    if (sprite->getParent() == batch) sprite->setBatchNode(batch);
+    else SGLog("SGSprite.BatchNode: the sprite is not a child of that batch node; ignored");
+  });
+}
+
+int setter_TextureAtlas(PyObject* self, PyObject* value, void*) {
+  auto* sprite = engineObject<SGSprite>(self);
+  auto* atlas = bridgeIn<SGTextureAtlas>(value);
+  if (!sprite || !atlas) return 0;
+  return guardSetter(kSpriteClass, [&] {
+    SGSpriteBatchNode* batch = sprite->getBatchNode();
+    if (batch && batch->getTextureAtlas() == atlas) sprite->setTextureAtlas(atlas);
+    else SGLog("SGSprite.TextureAtlas: not the atlas of the sprite's batch node; ignored");
+  });
+}
+
 // The underscore methods reach the g_ hooks of a script-made sprite; any other
 // sprite does nothing.
 template <void (ISpriteHooks::*Hook)()>
@@ -214,15 +245,13 @@ PyGetSetDef CPySprite::__getsets__[] = {
     readOnly<BoolIsTrue<SpriteCall, &SGSprite::isTextureRectRotated>>("isTextureRectRotated"),
     readOnly<Rect<SpriteCall, &SGSprite::getTextureRect>>("TextureRect"),
     readOnly<Point<SpriteCall, &SGSprite::getOffsetPosition>>("OffsetPosition"),
-    property<ObjectProperty<SpriteCall, CPySpriteBatchNode, SGSpriteBatchNode, &SGSprite::getBatchNode,
-                            &SGSprite::setBatchNode>>("BatchNode"),
+    property("BatchNode", &BatchNodeRow::getter_, setter_BatchNode),
     writeOnly<Rect<SpriteCall, nullptr, &SGSprite::setVertexRect>>("VertexRect"),
     property<ObjectProperty<SpriteCall, CPySpriteFrame, SGSpriteFrame, &SGSprite::displayFrame,
                             &SGSprite::setDisplayFrame>>("displayFrame"),
     property<Unsigned<SpriteCall, &SGSprite::getAtlasIndex, &SGSprite::setAtlasIndex>>("AtlasIndex"),
     property<BoolNotFalse<SpriteCall, &SGSprite::isDirty, &SGSprite::setDirty>>("Dirty"),
-    property<ObjectProperty<SpriteCall, CPyTextureAtlas, SGTextureAtlas, &SGSprite::getTextureAtlas,
-                            &SGSprite::setTextureAtlas>>("TextureAtlas"),
+    property("TextureAtlas", &TextureAtlasRow::getter_, setter_TextureAtlas),
     property<BoolNotFalse<SpriteCall, &SGSprite::isFlipX, &SGSprite::setFlipX>>("FlipX"),
     property<BoolNotFalse<SpriteCall, &SGSprite::isFlipY, &SGSprite::setFlipY>>("FlipY"),
     kEndOfProperties,
