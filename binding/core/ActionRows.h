@@ -17,7 +17,8 @@
 //  - an error that a conversion raises on purpose (the list conversion's
 //    "Value is NULL for type SGObject") is raised by the constructor.
 // The argument kinds (namespace act) also serve the method rows of
-// PropertyRows.h (CallWith) and CallFor below.
+// PropertyRows.h (CallWith) and CallFor below; properties and results that are
+// engine objects use the kinds of SpriteRows.h.
 #pragma once
 
 #include <Python.h>
@@ -30,6 +31,7 @@
 #include "binding/core/DataConvert.h"
 #include "binding/core/ObjectRecord.h"
 #include "binding/core/PropertyRows.h"
+#include "binding/core/SpriteRows.h"
 #include "binding/core/ValueConvert.h"
 #include "engine/actions/SGAction.h"
 #include "engine/actions/SGActionTransform.h"
@@ -227,30 +229,13 @@ struct ActionInitIgnoringArgs {
   static int run(PyObject* self, PyObject*, PyObject*) { return storeAction(self, Factory); }
 };
 
-// ---------------------------------------------------------------- results and values
+// ---------------------------------------------------------------- method rows with a result
 namespace kind {
-
-// An engine object handed to a script as an object of the binding class C by the
-// bridge-out rule (None for none); a write takes only an object holding an E.
+// An engine object (an action, a node, an animation) handed to a script as an
+// object of the binding class C by the bridge-out rule, None for none.
 template <class C, class E>
-struct ObjectOf {
-  using Value = E*;
-  static PyObject* toPython(stage2d::SGObject* object) {
-    PyTypeObject* type = __CPyClassBase::GetType<C>();
-    PyObject* result = bridgeOut(type, object);
-    Py_DECREF(type);
-    return result;
-  }
-  static bool fromPython(PyObject* o, Value* out) {
-    *out = bridgeIn<E>(o);
-    return *out != nullptr;
-  }
-};
-
+using ObjectOf = EngineObject<C, E, true>;
 }  // namespace kind
-
-template <class Site, class C, class E, auto Get, auto Set = nullptr>
-using ObjectProperty = PropertyRow<Site, kind::ObjectOf<C, E>, Get, Set>;
 
 // A method whose arguments, all required, go to one engine operation; its result
 // goes to the script through the kind Result (True/False, a float, an object).

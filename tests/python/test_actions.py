@@ -10,7 +10,11 @@ import weakref
 
 import stage2d
 import stage2d_test
-from stage2d import (SGCallFunc, SGLayerColor, SGNode, SGObject, SGPoint, SGRect, sgColor3B, sgColor4B)
+import support_sprites as fx
+from stage2d import (SGAnimation, SGCallFunc, SGLayerColor, SGNode, SGObject, SGPoint, SGRect, SGSprite, SGSpriteFrame,
+                     sgColor4B, sharedTextureCache)
+
+STRIP = fx.solid_png('actions/strip.png', 12, 4, (255, 255, 255, 255))  # three frames of 4 x 4 side by side
 
 FPS = 60
 
@@ -92,6 +96,7 @@ VALID = [
     ('SGDelayTime', lambda: (1.0,)),
     ('SGReverseTime', lambda: (move(),)),
     ('SGTargetedAction', lambda: (SGNode(), move())),
+    ('SGAnimate', lambda: (strip_animation(),)),
     ('SGShow', lambda: ()),
     ('SGHide', lambda: ()),
     ('SGToggleVisibility', lambda: ()),
@@ -122,6 +127,14 @@ VALID = [
     ('SGEaseBackOut', lambda: (move(),)),
     ('SGEaseBackInOut', lambda: (move(),)),
 ]
+
+
+def strip_animation(delay=0.1):
+    texture = sharedTextureCache.addImage(STRIP)
+    frames = [SGSpriteFrame(texture=texture, rect=SGRect(4 * i, 0, 4, 4)) for i in range(3)]
+    animation = SGAnimation()
+    animation.initWithSpriteFrames(frames, delay)
+    return animation
 
 
 def made(action):
@@ -484,6 +497,55 @@ class CompositeTest(unittest.TestCase):
         self.assertEqual(parent.ChildrenCount, 0)
         child.release()
         parent.removeFromParent()
+
+
+class AnimateTest(unittest.TestCase):
+    def shown(self, sprite):
+        r = sprite.TextureRect
+        return (r.origin.x, r.size.width)
+
+    def play(self, action, sprite, checkpoints):
+        """The frame the sprite shows at each checkpoint (seconds after the start)."""
+        run(sprite, action)
+        seen, at = [], 0
+        for seconds in checkpoints:
+            step(frames(seconds) - at)
+            at = frames(seconds)
+            seen.append(self.shown(sprite))
+        return seen
+
+    def test_frames_show_in_turn_and_the_original_comes_back(self):
+        animation = strip_animation(0.1)
+        animation.RestoreOriginalFrame = True
+        sprite = on_stage(SGSprite(STRIP))  # the whole strip, 12 wide
+        animate = stage2d.SGAnimate(animation)
+        self.assertAlmostEqual(animate.Duration, 0.3)
+        self.assertIs(type(animate.Animation), SGAnimation)
+        self.assertTrue(animate.Animation.isEqual(animation))
+        seen = self.play(animate, sprite, (0.05, 0.15, 0.25, 0.4))
+        self.assertEqual(seen, [(0, 4), (4, 4), (8, 4), (0, 12)])
+        kept = strip_animation(0.1)  # without restoring, the last frame stays
+        back = stage2d.SGAnimate(kept).reverse()
+        self.assertEqual(self.play(back, sprite, (0.05, 0.15, 0.25, 0.4)), [(8, 4), (4, 4), (0, 4), (0, 4)])
+        sprite.removeFromParent()
+
+    def test_the_animation_property_takes_only_animations(self):
+        first, second = strip_animation(0.1), strip_animation(0.5)
+        animate = stage2d.SGAnimate(first)
+        animate.Animation = SGNode()  # ignored
+        self.assertTrue(animate.Animation.isEqual(first))
+        animate.Animation = second
+        self.assertTrue(animate.Animation.isEqual(second))
+        self.assertAlmostEqual(animate.Duration, 1.5)  # the timing follows the new animation
+
+    def test_flips_switch_off_only_for_false(self):
+        sprite = on_stage(SGSprite(STRIP))
+        for kind, arg, want in (('SGFlipX', 1, (True, False)), ('SGFlipY', 'yes', (True, True)),
+                                ('SGFlipX', 0, (True, True)), ('SGFlipX', False, (False, True)),
+                                ('SGFlipY', None, (False, True)), ('SGFlipY', False, (False, False))):
+            run(sprite, getattr(stage2d, kind)(arg))
+            self.assertEqual((sprite.FlipX, sprite.FlipY), want)
+        sprite.removeFromParent()
 
 
 class PropertyTest(unittest.TestCase):

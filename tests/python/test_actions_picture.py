@@ -1,17 +1,19 @@
-"""A picture of actions: a box moves, fades and tints for 60 frames headless; the
-last frame shows it where, and in the colour, the actions put it. The frame is
-also written as a PNG beside the test's other output for a person to look at."""
+"""A picture of actions: a sprite moves, fades and tints for 60 frames headless;
+the last frame shows it where, and in the colour, the actions put it. The frame
+is also written as a PNG beside the test's other output for a person to look at."""
 import os
 import unittest
 
 import stage2d
 import stage2d_test
-from stage2d import SGLayerColor, SGPoint, sgColor4B
+import support_sprites as fx
+from stage2d import SGLayerColor, SGPoint, SGSprite, sgColor4B
 
 SIDE = 40
 START = (100, 100)
-END = (600, 300)            # bottom left of the box, points from the bottom left
-BACKGROUND = (0, 0, 0)     # an opaque black layer under the box
+END = (600, 300)            # bottom left of the sprite, points from the bottom left
+WHITE = fx.solid_png('actions/white.png', SIDE, SIDE, (255, 255, 255, 255))
+BACKGROUND = (0, 0, 0)     # an opaque black layer under the sprite
 
 
 def surface_height():
@@ -31,18 +33,19 @@ class ActionPictureTest(unittest.TestCase):
     def assertColour(self, got, want, tolerance=3):
         self.assertTrue(all(abs(g - w) <= tolerance for g, w in zip(got, want)), '%r is not %r' % (got, want))
 
-    def test_a_box_moves_fades_and_tints(self):
+    def test_a_sprite_moves_fades_and_tints(self):
         stage2d_test.step()
         backdrop = SGLayerColor(sgColor4B(0, 0, 0, 255))  # the window's size, over whatever the game shows
         stage2d_test.stage().addChild(backdrop)
-        box = SGLayerColor(sgColor4B(255, 255, 255, 255), SIDE, SIDE)
-        box.Position = SGPoint(*START)
-        stage2d_test.stage().addChild(box)
-        box.runAction(stage2d.SGSpawn([
+        sprite = SGSprite(WHITE)
+        sprite.AnchorPoint = SGPoint(0, 0)  # placed by its bottom left corner
+        sprite.Position = SGPoint(*START)
+        stage2d_test.stage().addChild(sprite)
+        sprite.runAction(stage2d.SGSpawn([
             stage2d.SGMoveTo(1.0, SGPoint(*END)),
             stage2d.SGFadeTo(1.0, 128),
             stage2d.SGTintTo(1.0, 255, 64, 0)]))
-        stage2d_test.step()  # time 0: the box is white and whole where it starts
+        stage2d_test.step()  # time 0: the sprite is white and whole where it starts
         self.assertColour(pixel(*centre(START)), (255, 255, 255))
         stage2d_test.step(30)
         half = (START[0] + (END[0] - START[0]) // 2, START[1] + (END[1] - START[1]) // 2)
@@ -59,7 +62,7 @@ class ActionPictureTest(unittest.TestCase):
         for outside in ((END[0] - 2, END[1] + 5), (END[0] + SIDE + 1, END[1] + 5), (END[0] + 5, END[1] - 2),
                         centre(START), centre(half)):
             self.assertColour(pixel(*outside), BACKGROUND)
-        box.removeFromParent()
+        sprite.removeFromParent()
         backdrop.removeFromParent()
 
 

@@ -205,9 +205,10 @@ PyMethodDef CPyAction::__methods__[] = {
 PyGetSetDef CPyAction::__getsets__[] = {
     readOnly<BoolIsTrue<ActionCall, &SGAction::isDone>>("Done"),
     property<Int<ActionCall, &SGAction::getTag, &SGAction::setTag>>("Tag"),
-    property<ObjectProperty<ActionUnguarded, CPyNode, SGNode, &SGAction::getTarget, &SGAction::setTarget>>("Target"),
-    property<ObjectProperty<ActionUnguarded, CPyNode, SGNode, &SGAction::getOriginalTarget,
-                            &SGAction::setOriginalTarget>>("OriginalTarget"),
+    property<OptionalObjectProperty<ActionUnguarded, CPyNode, SGNode, &SGAction::getTarget, &SGAction::setTarget>>(
+        "Target"),
+    property<OptionalObjectProperty<ActionUnguarded, CPyNode, SGNode, &SGAction::getOriginalTarget,
+                                    &SGAction::setOriginalTarget>>("OriginalTarget"),
     kEndOfProperties,
 };
 
@@ -244,8 +245,8 @@ PyMethodDef CPySpeed::__methods__[] = {
 
 PyGetSetDef CPySpeed::__getsets__[] = {
     property<Float<SpeedCall, &SGSpeed::getSpeed, &SGSpeed::setSpeed>>("Speed"),
-    property<ObjectProperty<SpeedCall, CPyActionInterval, SGActionInterval, &SGSpeed::getInnerAction,
-                            &SGSpeed::setInnerAction>>("InnerAction"),
+    property<OptionalObjectProperty<SpeedCall, CPyActionInterval, SGActionInterval, &SGSpeed::getInnerAction,
+                                    &SGSpeed::setInnerAction>>("InnerAction"),
     kEndOfProperties,
 };
 
@@ -261,26 +262,27 @@ PyGetSetDef CPyFollow::__getsets__[] = {
 };
 
 PyGetSetDef CPyRepeat::__getsets__[] = {
-    property<ObjectProperty<RepeatCall, CPyFiniteTimeAction, SGFiniteTimeAction, &SGRepeat::getInnerAction,
-                            &SGRepeat::setInnerAction>>("InnerAction"),
+    property<OptionalObjectProperty<RepeatCall, CPyFiniteTimeAction, SGFiniteTimeAction, &SGRepeat::getInnerAction,
+                                    &SGRepeat::setInnerAction>>("InnerAction"),
     kEndOfProperties,
 };
 
 PyGetSetDef CPyRepeatForever::__getsets__[] = {
-    property<ObjectProperty<RepeatForeverCall, CPyActionInterval, SGActionInterval, &SGRepeatForever::getInnerAction,
-                            &SGRepeatForever::setInnerAction>>("InnerAction"),
+    property<OptionalObjectProperty<RepeatForeverCall, CPyActionInterval, SGActionInterval,
+                                    &SGRepeatForever::getInnerAction, &SGRepeatForever::setInnerAction>>(
+        "InnerAction"),
     kEndOfProperties,
 };
 
 PyGetSetDef CPyAnimate::__getsets__[] = {
-    property<ObjectProperty<AnimateCall, CPyAnimation, SGAnimation, &SGAnimate::getAnimation, &SGAnimate::setAnimation>>(
-        "Animation"),
+    property<OptionalObjectProperty<AnimateCall, CPyAnimation, SGAnimation, &SGAnimate::getAnimation,
+                                    &SGAnimate::setAnimation>>("Animation"),
     kEndOfProperties,
 };
 
 PyGetSetDef CPyTargetedAction::__getsets__[] = {
-    property<ObjectProperty<TargetedCall, CPyNode, SGNode, &SGTargetedAction::getForcedTarget,
-                            &SGTargetedAction::setForcedTarget>>("ForcedTarget"),
+    property<OptionalObjectProperty<TargetedCall, CPyNode, SGNode, &SGTargetedAction::getForcedTarget,
+                                    &SGTargetedAction::setForcedTarget>>("ForcedTarget"),
     kEndOfProperties,
 };
 

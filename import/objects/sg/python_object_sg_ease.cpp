@@ -93,7 +93,8 @@ int CPyEaseBackInOut::__init__(PyObject* s, PyObject* a, PyObject* k) {
 }
 
 PyGetSetDef CPyActionEase::__getsets__[] = {
-    readOnly<ObjectProperty<EaseCall, CPyAction, SGActionInterval, &SGActionEase::getInnerAction>>("InnerAction"),
+    readOnly<OptionalObjectProperty<EaseCall, CPyAction, SGActionInterval, &SGActionEase::getInnerAction>>(
+        "InnerAction"),
     kEndOfProperties,
 };
 
