@@ -127,7 +127,20 @@ def start(folder):
     return plain, secure, refused, cert
 
 
+PRELOAD_KEPT = "STAGE2D_TEST_KEPT_LD_PRELOAD"
+
+
+def without_preload(argv):
+    """A library preloaded for the test program (a sanitizer's runtime) is not
+    this server's: it starts again without it and hands it to the program."""
+    if os.environ.get("LD_PRELOAD"):
+        env = dict(os.environ)
+        env[PRELOAD_KEPT] = env.pop("LD_PRELOAD")
+        os.execve(sys.executable, [sys.executable] + argv, env)
+
+
 def main(argv):
+    without_preload(argv)
     if len(argv) < 3 or argv[1] not in ("run", "serve"):
         sys.stderr.write(__doc__)
         return 2
@@ -144,6 +157,8 @@ def main(argv):
             env = dict(os.environ, STAGE2D_TEST_HTTP_PORT=str(ports[0]), STAGE2D_TEST_HTTPS_PORT=str(ports[1]),
                        STAGE2D_TEST_REFUSED_PORT=str(ports[2]), STAGE2D_TEST_CA_FILE=cert)
             env.pop("STAGE2D_HTTP_CA_BUNDLE", None)  # the tests choose the CA themselves
+            if PRELOAD_KEPT in env:
+                env["LD_PRELOAD"] = env.pop(PRELOAD_KEPT)
             return subprocess.call(argv[2:], env=env)
         finally:
             STOP.set()
