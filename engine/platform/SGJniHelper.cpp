@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/SGUtf8.h"
 
 // [SECTION] process state
 // [SECTION] text conversion
@@ -92,30 +93,6 @@ std::string utf16ToUtf8(const jchar* units, size_t count) {
   return out;
 }
 
-// Reads one sequence at text[i]; false when it is not well formed. Accepts the
-// modified forms Java itself writes (C0 80 for U+0000, surrogates as three-byte
-// sequences) besides standard UTF-8 with four-byte sequences.
-bool decodeSequence(const unsigned char* text, size_t length, size_t& i, uint32_t& cp) {
-  unsigned char lead = text[i];
-  size_t extra = lead < 0x80             ? 0
-                 : (lead & 0xE0) == 0xC0 ? 1
-                 : (lead & 0xF0) == 0xE0 ? 2
-                 : (lead & 0xF8) == 0xF0 ? 3
-                                         : 9;
-  if (extra == 9 || length - i <= extra) return false;  // a lead byte that is not one, or a cut sequence
-  static const uint32_t kMask[] = {0x7F, 0x1F, 0x0F, 0x07};
-  static const uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-  cp = lead & kMask[extra];
-  for (size_t k = 1; k <= extra; ++k) {
-    if ((text[i + k] & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (text[i + k] & 0x3F);
-  }
-  bool modifiedNul = extra == 1 && cp == 0;
-  if ((cp < kMinimum[extra] && !modifiedNul) || cp > 0x10FFFF) return false;
-  i += extra + 1;
-  return true;
-}
-
 // Bytes that are not well formed become one U+FFFD each, so that text of any
 // origin makes a Java string (NewStringUTF aborts some VMs on such bytes).
 std::vector<jchar> utf8ToUtf16(const char* text) {
@@ -125,7 +102,7 @@ std::vector<jchar> utf8ToUtf16(const char* text) {
   units.reserve(length);
   for (size_t i = 0; i < length;) {
     uint32_t cp = 0;
-    if (!decodeSequence(bytes, length, i, cp)) {
+    if (!sgDecodeUtf8(bytes, length, i, cp)) {  // Java's own modified forms are taken too
       units.push_back(kReplacement);
       ++i;
     } else if (cp >= 0x10000) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/SGUtf8.h"
 #include "engine/renderer/SGFont.h"
 #include "engine/renderer/SGImage.h"
 
@@ -48,23 +49,8 @@ FT_Face faceFor(const char* fontName) {
   return face;
 }
 
-// Invalid sequences become U+FFFD, so any bytes render as something.
-std::u32string decodeUTF8(const char* s) {
-  std::u32string out;
-  const auto* p = reinterpret_cast<const unsigned char*>(s);
-  while (*p) {
-    unsigned c = *p++, extra = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
-    if (c >= 0x80 && c < 0xc0) { out.push_back(0xfffd); continue; }
-    if (extra) c &= 0x3f >> extra;
-    bool bad = false;
-    for (unsigned i = 0; i < extra; ++i) {
-      if ((*p & 0xc0) != 0x80) { bad = true; break; }
-      c = (c << 6) | (*p++ & 0x3f);
-    }
-    out.push_back(bad ? 0xfffd : c);
-  }
-  return out;
-}
+// Any bytes render as something: what is not well-formed UTF-8 shows as U+FFFD.
+std::u32string decodeUTF8(const char* s) { return sgUtf8ToCodePoints(s, std::strlen(s)); }
 
 struct Layout {
   FT_Face face;
