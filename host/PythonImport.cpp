@@ -9,6 +9,7 @@
 #include <string>
 
 #include "binding/core/ErrorReport.h"
+#include "binding/core/Handlers.h"
 #include "binding/core/Module.h"
 #include "binding/core/PythonImportImpl.h"
 #include "engine/platform/Log.h"
@@ -28,6 +29,20 @@ constexpr const char* kGameAsset = "bin/game.ppk";
 constexpr const char* kSystemAsset = "bin/system.ppk";
 
 CPythonImport* g_instance = nullptr;
+std::string g_scriptFolder;
+CPythonImport::Status g_status = CPythonImport::Status::Waiting;
+
+// The interpreter's own printing of an uncaught error reads source lines from files
+// only, so a traceback through modules inside an archive shows none; the traceback
+// module reads them through the module's loader. Errors of engine callbacks go
+// through sys.excepthook, which this hook replaces.
+constexpr const char* kErrorHook =
+    "import sys\n"
+    "def __stage2d_excepthook(kind, value, tb):\n"
+    "    import traceback\n"
+    "    traceback.print_exception(kind, value, tb)\n"
+    "sys.excepthook = __stage2d_excepthook\n"
+    "del __stage2d_excepthook\n";
 
 // Destroys the host at normal process exit.
 struct HostKeeper {
@@ -75,12 +90,17 @@ CPythonImport* CPythonImport::GetInstance() {
 bool CPythonImport::HasInstance() { return g_instance != nullptr; }
 
 CPythonImport::~CPythonImport() {
+  binding::FlushRepeatedErrors();
   log::print(kTag, "Py_Finalize");
   if (Py_IsInitialized()) {
     Py_CLEAR(m_pModule);
     Py_CLEAR(m_pInterfaceResult);
+    binding::releaseScriptReferences();  // script-made objects still link to their Python objects
   }
   stopInterpreter();
+  // What the binding allocated for objects the interpreter never frees.
+  binding::freeHandlerTables();
+  binding::CPyModule::freeMethodTables();
 }
 
 void CPythonImport::Initialize() {
@@ -92,7 +112,8 @@ void CPythonImport::Initialize() {
 
   if (!isDirectory(archiveDir)) mkdir(archiveDir.c_str(), 0775);
   // An archive that is there already is never replaced.
-  if (access(gameArchive.c_str(), F_OK) != 0) CIOUtils::GetInstance()->CopyAssertFileToCwd(kGameAsset, gameArchive.c_str());
+  if (g_scriptFolder.empty() && access(gameArchive.c_str(), F_OK) != 0)
+    CIOUtils::GetInstance()->CopyAssertFileToCwd(kGameAsset, gameArchive.c_str());
   if (access(systemArchive.c_str(), F_OK) != 0)
     CIOUtils::GetInstance()->CopyAssertFileToCwd(kSystemAsset, systemArchive.c_str());
   log::print(kTag, "%s", systemArchive.c_str());
@@ -113,17 +134,24 @@ void CPythonImport::Initialize() {
   sdk::registerPartnerModule();
   PyErr_Clear();
 
-  extendSysPath(writable, gameArchive);
+  PyRun_SimpleString(kErrorHook);
+  extendSysPath(writable, g_scriptFolder.empty() ? gameArchive : g_scriptFolder);
   Py_CLEAR(m_pModule);
 }
+
+void CPythonImport::SetScriptFolder(const std::string& dir) { g_scriptFolder = dir; }
+
+CPythonImport::Status CPythonImport::GameStatus() { return g_status; }
 
 bool CPythonImport::load(const char* name) {
   Py_CLEAR(m_pModule);
   m_pModule = PyImport_ImportModule(name);
   if (!m_pModule) {
+    g_status = Status::ImportFailed;
     ReportPythonError();
     return false;
   }
+  g_status = Status::MainFailed;  // until __GameMain__ has returned
   PyObject* dict = PyModule_GetDict(m_pModule);  // borrowed
   if (!dict) {
     ReportPythonError();
@@ -148,6 +176,7 @@ bool CPythonImport::load(const char* name) {
     ReportPythonError();
     return false;
   }
+  g_status = Status::Started;
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "binding/core/Handlers.h"
 
+#include <unordered_set>
+
 #include "binding/core/PySGObject.h"
 #include "engine/scene/SGDirector.h"
 #include "engine/scene/SGNode.h"
@@ -60,16 +62,40 @@ void IHandler::clear() {
   }
 }
 
-void CPyNodeRecord::freeFields(CPyNodeRecord* self) {
-  IHandler* table = self->m_pHandler;
-  self->m_pHandler = nullptr;
+namespace {
+
+// The node records that hold a table (never destroyed: node objects die up to
+// the interpreter's end, at process exit).
+std::unordered_set<CPyNodeRecord*>& tableHolders() {
+  static auto* holders = new std::unordered_set<CPyNodeRecord*>;
+  return *holders;
+}
+
+void deleteTable(CPyNodeRecord* record) {
+  IHandler* table = record->m_pHandler;
+  record->m_pHandler = nullptr;
+  tableHolders().erase(record);
   delete table;  // unschedules every named schedule first
+}
+
+}  // namespace
+
+void CPyNodeRecord::freeFields(CPyNodeRecord* self) {
+  if (self->m_pHandler) deleteTable(self);
 }
 
 IHandler* handlerTable(PyObject* nodeObject) {
   auto* record = reinterpret_cast<CPyNodeRecord*>(nodeObject);
-  if (!record->m_pHandler) record->m_pHandler = new IHandler;
+  if (!record->m_pHandler) {
+    record->m_pHandler = new IHandler;
+    tableHolders().insert(record);
+  }
   return record->m_pHandler;
+}
+
+void freeHandlerTables() {
+  if (Py_IsInitialized()) return;  // the records are still in use
+  while (!tableHolders().empty()) deleteTable(*tableHolders().begin());
 }
 
 // ---------------------------------------------------------------- CallFuncDelegate

@@ -55,6 +55,9 @@ class IHandler {
 // The named-handler table of a node object, made on its first named schedule
 // with the director's scheduler of that time.
 IHandler* handlerTable(PyObject* nodeObject);
+// After the interpreter is finalised: deletes the tables of the node objects it
+// never freed.
+void freeHandlerTables();
 
 // The callback record of one SGCallFunc. Every action that calls it (the
 // script's action and each copy) holds one count on it, so the record lives as

@@ -25,6 +25,13 @@ PyTypeObject* classBaseType() {
   return &type;
 }
 
+// The method tables handed to the interpreter, freed after it is finalised (at
+// process exit, so the list itself is never destroyed).
+std::vector<PyMethodDef*>& methodTables() {
+  static auto* tables = new std::vector<PyMethodDef*>;
+  return *tables;
+}
+
 template <class Pairs>
 bool hasName(const Pairs& pairs, const char* name) {
   return std::any_of(pairs.begin(), pairs.end(), [name](const auto& p) { return p.first == name; });
@@ -33,6 +40,12 @@ bool hasName(const Pairs& pairs, const char* name) {
 }  // namespace
 
 PyObject* __CPyClassBase::instance() { return CPyModule::m_pClassBase; }
+
+void CPyModule::freeMethodTables() {
+  if (Py_IsInitialized()) return;  // still in use
+  for (PyMethodDef* table : methodTables()) delete[] table;
+  methodTables().clear();
+}
 
 CPyModule::CPyModule(const char* name, const char* doc) : m_name(name), m_doc(doc) {
   if (!m_pClassBase) m_pClassBase = PyObject_New(PyObject, classBaseType());  // never released
@@ -65,6 +78,7 @@ PyObject* CPyModule::Embed(const char* parent, const char* name) {
     table = new PyMethodDef[m_functions.size() + 1];
     std::copy(m_functions.begin(), m_functions.end(), table);
     table[m_functions.size()] = {nullptr, nullptr, 0, nullptr};
+    methodTables().push_back(table);
   }
   PyObject* module = Py_InitModule4(m_name, table, m_doc, m_pClassBase, PYTHON_API_VERSION);
   if (!module) return nullptr;

@@ -33,6 +33,10 @@ class CPyModule {
 
   static PyObject* m_pClassBase;                                  // the shared class-base instance
 
+  // After the interpreter is finalised: frees the method tables of every module
+  // made (the interpreter points into them as long as it runs).
+  static void freeMethodTables();
+
  private:
   const char* m_name;
   const char* m_doc;

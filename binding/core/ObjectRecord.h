@@ -46,6 +46,7 @@ void setEngineObject(PyObject* self, stage2d::SGObject* object);
 void takeScriptReference(stage2d::SGObject* object);     // retains `object` for the script
 bool scriptHoldsReference(const stage2d::SGObject* object);
 void forgetScriptReference(const stage2d::SGObject* object);  // one less; the caller releases
+void releaseScriptReferences();  // every one still held; before the interpreter is finalised
 
 // The static type record of SGObject (set when the library loads).
 extern PyTypeObject* const g_pSGObjectType;

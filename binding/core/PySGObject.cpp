@@ -12,10 +12,23 @@ namespace {
 
 constexpr const char* kObjectClass = "stage2d::SGObject";
 
-// Script references by object id (ids are never reused, addresses are).
-std::unordered_map<uint32_t, unsigned int>& scriptReferences() {
-  static std::unordered_map<uint32_t, unsigned int> counts;
-  return counts;
+// Script references by object id (ids are never reused, addresses are). An
+// object the script holds references on is alive, so its address is good.
+struct ScriptHeld {
+  stage2d::SGObject* object;
+  unsigned int count;
+};
+// Never destroyed: the host's own end, at process exit, still gives them up.
+std::unordered_map<uint32_t, ScriptHeld>& scriptReferences() {
+  static auto* held = new std::unordered_map<uint32_t, ScriptHeld>;
+  return *held;
+}
+
+void addScriptReference(stage2d::SGObject* object) {
+  auto& held = scriptReferences();
+  auto it = held.find(object->objectId());
+  if (it == held.end()) held.emplace(object->objectId(), ScriptHeld{object, 1});
+  else ++it->second.count;
 }
 
 // True when the script holds a reference it may give up; else logs the refusal.
@@ -59,9 +72,7 @@ PyObject* copy_Callable(PyObject* self, PyObject*) {
   if (!object) Py_RETURN_NONE;
   return guard(kObjectClass, [&] {
     stage2d::SGObject* duplicate = object->copy();
-    if (duplicate) {  // its one reference is the script's
-      ++scriptReferences()[duplicate->objectId()];
-    }
+    if (duplicate) addScriptReference(duplicate);  // its one reference is the script's
     return CPySGObject::create<CPySGObject>(duplicate);
   });
 }
@@ -147,7 +158,7 @@ PyGetSetDef CPyPointer::__getsets__[] = {
 
 void takeScriptReference(stage2d::SGObject* object) {
   object->retain();
-  ++scriptReferences()[object->objectId()];
+  addScriptReference(object);
 }
 
 bool scriptHoldsReference(const stage2d::SGObject* object) {
@@ -155,9 +166,19 @@ bool scriptHoldsReference(const stage2d::SGObject* object) {
 }
 
 void forgetScriptReference(const stage2d::SGObject* object) {
-  auto& counts = scriptReferences();
-  auto it = counts.find(object->objectId());
-  if (it != counts.end() && --it->second == 0) counts.erase(it);
+  auto& held = scriptReferences();
+  auto it = held.find(object->objectId());
+  if (it != held.end() && --it->second.count == 0) held.erase(it);
+}
+
+void releaseScriptReferences() {
+  // Releasing may destroy script-made objects whose Python side releases more.
+  while (!scriptReferences().empty()) {
+    std::unordered_map<uint32_t, ScriptHeld> held;
+    held.swap(scriptReferences());
+    for (auto& entry : held)
+      for (unsigned int i = 0; i < entry.second.count; ++i) entry.second.object->release();
+  }
 }
 
 PyTypeObject* const g_pSGObjectType = __CPyClassBase::GetTypeObject<CPySGObject>();

@@ -17,6 +17,10 @@ std::vector<SGAutoreleasePool*>& poolStack() {
 
 }  // namespace
 
+// The process' bottom pool, made when something is autoreleased before any pool
+// exists. A global the compiler must keep, so the pool stays reachable to the end.
+SGAutoreleasePool* g_bottomPool = nullptr;
+
 SGObject::SGObject() : m_id(g_nextId++) { ++g_live; }
 
 SGObject::~SGObject() {
@@ -93,10 +97,7 @@ bool SGAutoreleasePool::contains(const SGObject* object) const {
 
 SGAutoreleasePool* SGAutoreleasePool::current() {
   auto& stack = poolStack();
-  if (stack.empty()) {
-    static SGAutoreleasePool* base = new SGAutoreleasePool;  // the process' bottom pool
-    (void)base;
-  }
+  if (stack.empty()) g_bottomPool = new SGAutoreleasePool;  // the process' bottom pool
   return stack.back();
 }
 
