@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The tests: set up, build and run the whole suite through CTest, then the native
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then each
+# and the Python-level tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then each
 # fuzz target briefly, then the core built for the device's 32-bit ARM processor
 # with its tests under emulation. Exits non-zero on any failure.
 #   FAST=1 scripts/run-tests.sh    only the first, plain run
@@ -18,6 +18,18 @@ if [ "${FAST:-0}" != "1" ]; then
   # GL drivers keep allocations past the process' end: these run without leak checks.
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
     ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS" -L 'picture|launcher' -LE 'jvm|python' --no-tests=ignore
+  # The Python-level tests, with leak checks. The suppressions name only the
+  # interpreter's own allocators. The GL driver is loaded from the start (after the
+  # sanitizer's runtime, which must come first), so it is never unloaded: its
+  # memory stays reachable from its own globals instead of showing as leaks of an
+  # unknown module.
+  echo "==== Python tests under ASan and UBSan"
+  py_preload="$(${CXX:-c++} -print-file-name=libasan.so)"
+  gl_driver="$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)"
+  [ -n "$gl_driver" ] && py_preload="$py_preload $gl_driver"
+  LD_PRELOAD="$py_preload" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS="suppressions=$ROOT/tests/python/lsan.supp:print_suppressions=0" \
+    ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS" -L python -LE jvm --no-tests=ignore
 
   echo "==== fuzz targets, briefly"
   setup_and_build "$ROOT/build-fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 
 #include "build_settings.h"
@@ -17,7 +18,9 @@ namespace {
 
 PyTypeObject* makeType(const char* name, PyMethodDef* methods) {
   static PyTypeObject blank = {PyVarObject_HEAD_INIT(&PyType_Type, 0)};
-  PyTypeObject* type = new PyTypeObject(blank);
+  static std::deque<PyTypeObject> types;  // the interpreter keeps them to its end; freed after it
+  types.push_back(blank);
+  PyTypeObject* type = &types.back();
   type->tp_name = name;
   type->tp_basicsize = sizeof(PyObject);
   type->tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
