@@ -3,7 +3,7 @@ the writable folder: PNG images, sprite sheets and animation lists, WAV sounds
 and zip archives, written with the interpreter's built-in zlib and _struct."""
 import os
 import zlib
-from _struct import pack
+from _struct import pack, unpack
 
 import stage2d
 
@@ -90,3 +90,47 @@ def zip_bytes(members):
         offset += len(header) + len(data)
     end = pack('<IHHHHIIH', 0x06054b50, 0, 0, len(members), len(members), len(central), offset, 0)
     return local + central + end
+
+
+def read_png(full_path, max_rows=None):
+    """The pixels of an 8-bit RGBA or RGB PNG without interlacing, as a list of
+    rows (top first) of (r, g, b, a) tuples; every row filter is undone. Only
+    the first max_rows rows are decoded (each depends on the ones above)."""
+    data = open(full_path, 'rb').read()
+    assert data[:8] == '\x89PNG\r\n\x1a\n', 'not a PNG'
+    pos, idat, header = 8, [], None
+    while pos < len(data):
+        length, kind = unpack('>I', data[pos:pos + 4])[0], data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + length]
+        if kind == 'IHDR':
+            header = unpack('>IIBBBBB', body)
+        elif kind == 'IDAT':
+            idat.append(body)
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    assert depth == 8 and colour in (2, 6) and interlace == 0, header
+    bpp = 4 if colour == 6 else 3
+    raw = zlib.decompress(''.join(idat))
+    stride = width * bpp
+    rows, previous = [], [0] * stride
+    for y in range(min(height, max_rows or height)):
+        kind = ord(raw[y * (stride + 1)])
+        line = [ord(c) for c in raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)]]
+        for i in range(stride):
+            left = line[i - bpp] if i >= bpp else 0
+            up = previous[i]
+            corner = previous[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xff
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xff
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xff
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                guess = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+                line[i] = (line[i] + guess) & 0xff
+        previous = line
+        rows.append([tuple(line[x * bpp:(x + 1) * bpp]) + ((255,) if bpp == 3 else ()) for x in range(width)])
+    return rows
