@@ -5,9 +5,9 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git zip unzip
+  build-essential cmake pkg-config git
   clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev googletest              # googletest: its sources, built for armhf by the cross build
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libglfw3-dev
   libpng-dev libjpeg-dev libwebp-dev libtiff-dev
   libfreetype-dev fonts-dejavu-core
