@@ -173,12 +173,13 @@ TEST_F(HttpClientTest, FailuresArriveAsResponsesWithCodeAndText) {
     const char* errorPart;  // a part of the error text
   } cases[] = {
       {"refused", url("/", "STAGE2D_TEST_REFUSED_PORT"), SGHttpRequest::kHttpGet, 0, "onnect"},
-      {"unknown host", "http://no-such-host.invalid/", SGHttpRequest::kHttpGet, 0, "resolve"},
+      {"unknown host", "http://no-such-host.invalid/", SGHttpRequest::kHttpGet, 0, "esolv"},  // or its time-out
       {"status", url("/status/404"), SGHttpRequest::kHttpGet, 404, "404"},
       {"type", url("/echo"), 7, 0, "unknown request type 7"},
       {"not http", "file:///etc/hostname", SGHttpRequest::kHttpGet, 0, "file"},
       {"untrusted", url("/nul", "STAGE2D_TEST_HTTPS_PORT", "https"), SGHttpRequest::kHttpGet, 0, "certificate"},
   };
+  client->setTimeoutForConnect(5);  // a name server that never answers ends in time too
   for (const Case& c : cases) send(c.url, c.tag, c.type);
   ASSERT_TRUE(frames(std::size(cases)));
   for (const Case& c : cases) {

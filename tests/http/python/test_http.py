@@ -165,6 +165,7 @@ class ExchangeTest(unittest.TestCase):
     def setUp(self):
         self.collector = Collector()
         HttpClient().TimeoutForRead = 60
+        HttpClient().TimeoutForConnect = 30
 
     def test_get_and_post_echo_body_and_headers_byte_for_byte(self):
         headers = ('X-Game: one', 'X-Spaces:  two  ', 'Content-Type: application/octet-stream')
@@ -201,9 +202,10 @@ class ExchangeTest(unittest.TestCase):
         cases = [
             ('404', url('/status/404'), 404, '404'),
             ('refused', url('/', 'STAGE2D_TEST_REFUSED_PORT'), 0, 'onnect'),
-            ('unknown host', 'http://no-such-host.invalid/', 0, 'resolve'),
+            ('unknown host', 'http://no-such-host.invalid/', 0, 'esolv'),  # or 'Resolving timed out'
             ('untrusted', url('/nul', 'STAGE2D_TEST_HTTPS_PORT', 'https'), 0, 'certificate'),
         ]
+        HttpClient().TimeoutForConnect = 5  # a name server that never answers ends in time
         send(*[request(u, tag, callback=self.collector) for (tag, u, _, _) in cases])
         self.assertTrue(self.collector.wait(len(cases)))
         for tag, _, code, error in cases:
