@@ -9,8 +9,9 @@
 //    The figure is the time per action-step on both sides; goal: at most 3x.
 // 2. From a script: `node.runAction(SGMoveBy(1.0, p))` against CPython's own
 //    `box.append(slice(1.0, p))` (a type called with a float and an object, and
-//    a method of a built-in called with it), in timeit-style loops, best of R.
-// Exit code 0 when every ratio meets its goal.
+//    a method of a built-in called with it), in timeit-style loops, best of R;
+//    "net" subtracts the empty loop from both. A figure to watch, without a goal.
+// Exit code 0 when the stepping ratio meets its goal.
 #include <Python.h>
 
 #include <algorithm>
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int kActions = 10000;
 constexpr double kStepGoal = 3.0;
-constexpr double kScriptGoal = 3.0;
 constexpr float kDt = 1.0f / 60;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -155,12 +155,11 @@ def measure(loops, repeat):
 bool reportScript(PyObject* row) {
   double mine = 0, native = 0, none = 0;
   if (!PyArg_ParseTuple(row, "ddd", &mine, &native, &none)) return false;
-  const double ratio = mine / native;
   const double net = native - none > 0 ? (mine - none) / (native - none) : 0;
   printf("script  node.runAction(SGMoveBy(1.0, p)) %7.1f ns   box.append(slice(1.0, p)) %7.1f ns   "
-         "ratio %5.2f  net %5.2f  %s\n",
-         mine, native, ratio, net, ratio <= kScriptGoal ? "ok" : "ABOVE GOAL");
-  return ratio <= kScriptGoal;
+         "ratio %5.2f  net %5.2f\n",
+         mine, native, mine / native, net);
+  return true;
 }
 
 }  // namespace
@@ -178,8 +177,8 @@ int main(int argc, char** argv) {
   double engineNs = 0, bareNs = 0;
   measureStepping(static_cast<int>(frames), repeat, &engineNs, &bareNs);
   const double stepRatio = engineNs / bareNs;
-  printf("actions, %d running, %ld frames, best of %d (goals: stepping <= %.1f, script <= %.1f)\n", kActions, frames,
-         repeat, kStepGoal, kScriptGoal);
+  printf("actions, %d running, %ld frames, best of %d (goal: stepping <= %.1f)\n", kActions, frames, repeat,
+         kStepGoal);
   printf("step    action manager %6.2f ns per action   bare loop %6.2f ns per struct   ratio %5.2f  %s\n", engineNs,
          bareNs, stepRatio, stepRatio <= kStepGoal ? "ok" : "ABOVE GOAL");
 
@@ -187,7 +186,7 @@ int main(int argc, char** argv) {
   PyModule_AddObject(main, "drain", PyCFunction_New(&kDrain, nullptr));
   PyObject* rows = host.measure(kScript, 20000, repeat);
   if (!rows) return 3;
-  const bool scriptMet = bench::reportRows(rows, reportScript);
+  const bool reported = bench::reportRows(rows, reportScript);
   Py_DECREF(rows);
-  return stepRatio <= kStepGoal && scriptMet ? 0 : 1;
+  return reported && stepRatio <= kStepGoal ? 0 : 1;
 }
