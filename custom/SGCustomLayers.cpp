@@ -51,6 +51,7 @@ void SGRoll::setRollParam(float step, float speed) {
 void SGRoll::clearRollQueue() {
   while (m_head) {
     _SGRollNodeInfo* next = m_head->next;
+    m_head->node->release();
     delete m_head;
     m_head = next;
   }
@@ -79,6 +80,7 @@ bool SGRoll::setRollQueue(SGArray* nodes) {
     for (SGObject* o : *nodes) {
       auto* node = dynamic_cast<SGNode*>(o);
       if (!node) continue;
+      node->retain();
       auto* entry = new _SGRollNodeInfo{node, nullptr};
       (tail ? tail->next : head) = entry;
       tail = entry;
@@ -88,6 +90,7 @@ bool SGRoll::setRollQueue(SGArray* nodes) {
   if (count >= 2 && setRollQueue(head)) return true;
   while (head) {
     _SGRollNodeInfo* next = head->next;
+    head->node->release();
     delete head;
     head = next;
   }

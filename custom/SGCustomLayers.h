@@ -38,8 +38,10 @@ enum SGRollDirection { sgroll_rd_up = 0, sgroll_rd_down = 1, sgroll_rd_left = 2,
 
 class SGRoll : public SGLayer {
  public:
+  // A node of the queue holds a reference of its own: a tile a script takes out
+  // of the layer stays valid for the queue (it is recycled but not drawn).
   struct _SGRollNodeInfo {
-    SGNode* node;                  // a child of the layer, which keeps it alive
+    SGNode* node;                  // retained
     _SGRollNodeInfo* next;
   };
 
@@ -52,7 +54,7 @@ class SGRoll : public SGLayer {
   void setRollParam(float step, float speed);            // each at least 1
   float getStep() const { return m_step; }
   float getSpeed() const { return m_speed; }
-  bool setRollQueue(_SGRollNodeInfo* queue);             // takes the list; false (nothing changed) under 2 entries
+  bool setRollQueue(_SGRollNodeInfo* queue);             // takes the list and its references; false under 2 entries
   bool setRollQueue(SGArray* nodes);                     // the nodes in order
   void clearRollQueue();
   _SGRollNodeInfo* getRollQueue() const { return m_head; }

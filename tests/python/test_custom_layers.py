@@ -95,6 +95,9 @@ class RollTest(StageTest):
             step()
             moved += [(i, t.Position.x) for i, t in enumerate(tiles) if t.Position.x != before[i]]
         self.assertEqual(moved[:3], [(0, 349), (1, 448), (2, 547)])
+        roll.removeAllChildren()   # the queue keeps its tiles: rolling on is safe
+        step(12)
+        self.assertEqual(roll.Children, ())
 
     def test_a_queue_needs_two_nodes(self):
         first = [box(0, 0, 10, 10), box(10, 0, 10, 10)]
