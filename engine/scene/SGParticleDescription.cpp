@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -40,6 +41,11 @@ sgColor4F readColor(NumberReader& r, const char* prefix) {
   const std::string p(prefix);
   return sgColor4F{r.get((p + "Red").c_str(), 0), r.get((p + "Green").c_str(), 0), r.get((p + "Blue").c_str(), 0),
                    r.get((p + "Alpha").c_str(), 0)};
+}
+
+// A GL blend factor is a small whole number; anything else keeps the default.
+uint32_t blendFactor(float v, uint32_t otherwise) {
+  return (v >= 0 && v <= 0xFFFF && v == std::floor(v)) ? static_cast<uint32_t>(v) : otherwise;
 }
 
 }  // namespace
@@ -127,8 +133,8 @@ bool sgReadParticleDescription(const uint8_t* data, size_t size, SGParticleDescr
   d.duration = r.get("duration", -1);
   d.angle = r.get("angle", 0);
   d.angleVar = r.get("angleVariance", 0);
-  d.blendFunc.src = static_cast<uint32_t>(r.get("blendFuncSource", 1));
-  d.blendFunc.dst = static_cast<uint32_t>(r.get("blendFuncDestination", 0x0303));
+  d.blendFunc.src = blendFactor(r.get("blendFuncSource", 1), 1);
+  d.blendFunc.dst = blendFactor(r.get("blendFuncDestination", 0x0303), 0x0303);
   d.startColor = readColor(r, "startColor");
   d.startColorVar = readColor(r, "startColorVariance");
   d.endColor = readColor(r, "finishColor");
@@ -162,7 +168,9 @@ bool sgReadParticleDescription(const uint8_t* data, size_t size, SGParticleDescr
   d.rotatePerSecondVar = r.get("rotatePerSecondVariance", 0);
   d.life = r.get("particleLifespan", 0);
   d.lifeVar = r.get("particleLifespanVariance", 0);
-  d.emissionRate = r.get("emissionRate", d.life > 0 ? d.maxParticles / d.life : 0);
+  // Without a rate of its own the system emits its count over one life (a tiny life: at once).
+  const float perLife = d.life > 0 ? std::min(d.maxParticles / d.life, 1.0e30f) : 0;
+  d.emissionRate = r.get("emissionRate", perLife);
   if (!r.bad().empty()) {
     *error = "the value of " + r.bad() + " is not a finite number";
     return false;

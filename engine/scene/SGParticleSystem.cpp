@@ -35,7 +35,7 @@ uint32_t mixSeed(uint32_t base, uint32_t n) {
   return h ? h : 1;
 }
 
-float clampColor(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float clampColor(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }   // NaN gives 0
 
 std::string directoryOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');

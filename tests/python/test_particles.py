@@ -91,6 +91,16 @@ class FileTest(unittest.TestCase):
         # Keywords, and the file wins over a count.
         self.assertEqual(SGParticleSystemQuad(plistFile=path, numberOfParticles=5).TotalParticles, 40)
 
+    def test_values_out_of_range_take_their_defaults(self):
+        # Faults the fuzzer found: a negative blend factor, and a life so short that
+        # the count over it is no finite rate.
+        text = (DESCRIPTION.replace('<integer>770</integer>', '<integer>-50</integer>')
+                .replace('<real>1.5</real>', '<real>1e-40</real>'))
+        system = SGParticleSystemQuad(self.write('odd.plist', text))
+        self.assertEqual(system.TotalParticles, 40)
+        self.assertIs(system.BlendAdditive, False)      # the source factor fell back to its default
+        self.assertTrue(0 < system.EmissionRate < float('inf'))
+
     def test_missing_or_broken_description_files_make_nothing(self):
         cases = {
             'missing': os.path.join(self.folder, 'nowhere.plist'),
