@@ -106,14 +106,17 @@ void UITextField::showText() {
 void UITextField::setTouchSize(const SGSize& size) {
   m_touchSize = size;
   m_useTouchArea = true;
+  invalidateHitBounds();
 }
 
 // With a touch area, the area (centred on the field) is what a touch must hit.
-bool UITextField::hitTestLocal(const SGPoint& p) const {
-  if (!m_useTouchArea) return UIWidget::hitTestLocal(p);
-  const float x0 = (m_size.width - m_touchSize.width) / 2, y0 = (m_size.height - m_touchSize.height) / 2;
-  return p.x >= x0 && p.y >= y0 && p.x <= x0 + m_touchSize.width && p.y <= y0 + m_touchSize.height;
+SGRect UITextField::getTouchArea() const {
+  if (!m_useTouchArea) return UIWidget::getTouchArea();
+  return SGRect((m_size.width - m_touchSize.width) / 2, (m_size.height - m_touchSize.height) / 2,
+                m_touchSize.width, m_touchSize.height);
 }
+
+bool UITextField::hitTestLocal(const SGPoint& p) const { return getTouchArea().containsPoint(p); }
 
 SGNode* UITextField::getVirtualRenderer() const { return m_label; }
 const SGSize& UITextField::getContentRendererSize() const { return m_label->getTextSize(); }

@@ -7,6 +7,8 @@
 // [SECTION] widget: copies
 #include "engine/ui/UIWidget.h"
 
+#include <algorithm>
+
 #include "engine/base/SGAffineTransform.h"
 #include "engine/base/SGArray.h"
 #include "engine/input/SGTouch.h"
@@ -69,7 +71,11 @@ class UIWidgetTouchRoot : public SGObject, public SGTouchDelegate {
     return true;
   }
   void sgTouchMoved(SGTouch* touch, SGEvent*) override {
-    if (UIWidget* w = claimOf(touch)) w->onTouchMoved(touch);
+    UIWidget* w = claimOf(touch);
+    if (!w) return;
+    w->retain();  // the listener may end the claim (its root destroyed) while the widget moves
+    w->onTouchMoved(touch);
+    w->release();
   }
   void sgTouchEnded(SGTouch* touch, SGEvent*) override { finish(touch, false); }
   void sgTouchCancelled(SGTouch* touch, SGEvent*) override { finish(touch, true); }
@@ -170,6 +176,48 @@ void UIWidget::setPosition(const SGPoint& position) {
   if (parentSizeOf(this, &parentSize))
     m_positionPercent = SGPoint(ratio(position.x, parentSize.width), ratio(position.y, parentSize.height));
   SGNodeRGBA::setPosition(position);
+  invalidateHitBounds();
+}
+
+void UIWidget::setRotation(float degrees) {
+  SGNodeRGBA::setRotation(degrees);
+  invalidateHitBounds();
+}
+void UIWidget::setRotationX(float degrees) {
+  SGNodeRGBA::setRotationX(degrees);
+  invalidateHitBounds();
+}
+void UIWidget::setRotationY(float degrees) {
+  SGNodeRGBA::setRotationY(degrees);
+  invalidateHitBounds();
+}
+void UIWidget::setScale(float scale) {
+  SGNodeRGBA::setScale(scale);
+  invalidateHitBounds();
+}
+void UIWidget::setScaleX(float scale) {
+  SGNodeRGBA::setScaleX(scale);
+  invalidateHitBounds();
+}
+void UIWidget::setScaleY(float scale) {
+  SGNodeRGBA::setScaleY(scale);
+  invalidateHitBounds();
+}
+void UIWidget::setSkewX(float degrees) {
+  SGNodeRGBA::setSkewX(degrees);
+  invalidateHitBounds();
+}
+void UIWidget::setSkewY(float degrees) {
+  SGNodeRGBA::setSkewY(degrees);
+  invalidateHitBounds();
+}
+void UIWidget::setAnchorPoint(const SGPoint& anchor) {
+  SGNodeRGBA::setAnchorPoint(anchor);
+  invalidateHitBounds();
+}
+void UIWidget::ignoreAnchorPointForPosition(bool ignore) {
+  SGNodeRGBA::ignoreAnchorPointForPosition(ignore);
+  invalidateHitBounds();
 }
 
 void UIWidget::setPositionPercent(const SGPoint& percent) {
@@ -177,6 +225,7 @@ void UIWidget::setPositionPercent(const SGPoint& percent) {
   SGSize parentSize;
   if (parentSizeOf(this, &parentSize))
     SGNodeRGBA::setPosition(SGPoint(parentSize.width * percent.x, parentSize.height * percent.y));
+  invalidateHitBounds();
 }
 
 void UIWidget::updateSizeAndPosition() {
@@ -191,6 +240,7 @@ void UIWidget::updateSizeAndPosition() {
   }
   if (m_positionType == POSITION_PERCENT) {
     SGNodeRGBA::setPosition(SGPoint(parentSize.width * m_positionPercent.x, parentSize.height * m_positionPercent.y));
+    invalidateHitBounds();
   } else {
     m_positionPercent = SGPoint(ratio(m_position.x, parentSize.width), ratio(m_position.y, parentSize.height));
   }
@@ -216,6 +266,7 @@ void UIWidget::updateContentSizeFromRenderer() {
 
 void UIWidget::onSizeChanged() {
   SGNodeRGBA::setContentSize(m_size);
+  invalidateHitBounds();
   if (UIWidget* parent = asWidget(m_parent)) parent->requestDoLayout();
   for (UIWidget* child : getWidgetChildren()) child->updateSizeAndPosition();
 }
@@ -261,6 +312,7 @@ void UIWidget::addChild(SGNode* child, int zOrder, int tag) {
   UIWidget* widget = asWidget(child);
   if (!widget || widget->getParent() != this) return;
   m_widgetOrderDirty = true;
+  invalidateHitBounds();
   widget->updateSizeAndPosition();
 }
 
@@ -273,7 +325,10 @@ void UIWidget::addRenderer(SGNode* renderer, int zOrder) {
 }
 
 void UIWidget::removeChild(SGNode* child, bool cleanup) {
-  if (asWidget(child)) m_widgetOrderDirty = true;
+  if (asWidget(child)) {
+    m_widgetOrderDirty = true;
+    invalidateHitBounds();
+  }
   SGNodeRGBA::removeChild(child, cleanup);
 }
 
@@ -295,11 +350,6 @@ void UIWidget::collectWidgetChildren() {
       if (UIWidget* w = asWidget(o)) m_widgetChildren.push_back(w);
   }
   m_widgetOrderDirty = false;
-}
-
-const std::vector<UIWidget*>& UIWidget::getWidgetChildren() {
-  if (m_widgetOrderDirty) collectWidgetChildren();
-  return m_widgetChildren;
 }
 
 UIWidget* UIWidget::getChildByName(const char* name) {
@@ -382,6 +432,27 @@ bool UIWidget::hitTestLocal(const SGPoint& p) const {
 
 bool UIWidget::hitTest(const SGPoint& worldPoint) { return hitTestLocal(convertToNodeSpace(worldPoint)); }
 
+SGRect UIWidget::getTouchArea() const { return SGRect(0, 0, m_size.width, m_size.height); }
+
+void UIWidget::invalidateHitBounds() {
+  for (UIWidget* w = this; w && w->m_hitBoundsValid; w = asWidget(w->m_parent)) w->m_hitBoundsValid = false;
+}
+
+const SGRect& UIWidget::computeHitBounds() {
+  SGRect r = getTouchArea();
+  float x0 = r.getMinX(), y0 = r.getMinY(), x1 = r.getMaxX(), y1 = r.getMaxY();
+  for (UIWidget* child : getWidgetChildren()) {
+    const SGRect c = SGRectApplyAffineTransform(child->getHitBounds(), child->nodeToParentTransform());
+    x0 = std::min(x0, c.getMinX());
+    y0 = std::min(y0, c.getMinY());
+    x1 = std::max(x1, c.getMaxX());
+    y1 = std::max(y1, c.getMaxY());
+  }
+  m_hitBounds = SGRect(x0, y0, x1 - x0, y1 - y0);
+  m_hitBoundsValid = true;
+  return m_hitBounds;
+}
+
 bool UIWidget::clippingParentAreaContainPoint(const SGPoint& worldPoint) {
   for (SGNode* p = m_parent; p; p = p->getParent()) {
     UIWidget* w = asWidget(p);
@@ -434,6 +505,7 @@ void UIWidget::onTouchCancelled(SGTouch* touch) {
 UIWidget* UIWidget::findTarget(UIWidget* widget, const SGPoint& parentPoint) {
   if (!widget->m_visible || !widget->m_enabled) return nullptr;
   const SGPoint local = SGPointApplyAffineTransform(parentPoint, widget->parentToNodeTransform());
+  if (!widget->getHitBounds().containsPoint(local)) return nullptr;
   const bool inside = widget->hitTestLocal(local);
   if (!inside && widget->isClippingEnabled()) return nullptr;
   const std::vector<UIWidget*>& children = widget->getWidgetChildren();

@@ -121,6 +121,17 @@ class UIWidget : public SGNodeRGBA {
   SizeType getSizeType() const { return m_sizeType; }
   void setPosition(const SGPoint& position) override;       // absolute: the percent follows
   using SGNode::setPosition;
+  // The other transform setters only note that the tree's hit-test bounds changed.
+  void setRotation(float degrees) override;
+  void setRotationX(float degrees) override;
+  void setRotationY(float degrees) override;
+  void setScale(float scale) override;
+  void setScaleX(float scale) override;
+  void setScaleY(float scale) override;
+  void setSkewX(float degrees) override;
+  void setSkewY(float degrees) override;
+  void setAnchorPoint(const SGPoint& anchor) override;
+  void ignoreAnchorPointForPosition(bool ignore) override;
   void setPositionPercent(const SGPoint& percent);          // of the parent's size, 0..1 per axis
   const SGPoint& getPositionPercent() const { return m_positionPercent; }
   void setPositionType(PositionType type) { m_positionType = type; }
@@ -159,7 +170,10 @@ class UIWidget : public SGNodeRGBA {
   void removeChild(SGNode* child, bool cleanup = true) override;
   void removeAllChildrenWithCleanup(bool cleanup) override;  // child widgets only; renderers stay
   void reorderChild(SGNode* child, int zOrder) override;
-  const std::vector<UIWidget*>& getWidgetChildren();        // in drawing order (back to front)
+  const std::vector<UIWidget*>& getWidgetChildren() {       // in drawing order (back to front)
+    if (m_widgetOrderDirty) collectWidgetChildren();
+    return m_widgetChildren;
+  }
   UIWidget* getChildByName(const char* name);               // a direct child widget
   UIWidget* getWidgetChildByTag(int tag);
   void addNode(SGNode* node);                               // a plain node, drawn with the widget
@@ -175,6 +189,12 @@ class UIWidget : public SGNodeRGBA {
   SGObject* getTouchEventTarget() const { return m_touchTarget; }
   virtual bool hitTest(const SGPoint& worldPoint);          // inside the widget's rectangle
   virtual bool hitTestLocal(const SGPoint& localPoint) const;  // inside, in the widget's own space
+  virtual SGRect getTouchArea() const;                      // what hitTestLocal can hit, in its own space
+  // The rectangle, in the widget's own space, that holds the touch areas of the
+  // widget and of every widget below it. Kept until a widget of the subtree moves,
+  // turns, scales, resizes, or gains or loses a child (through the setters above);
+  // findTouchTarget passes over a subtree whose bounds miss the point.
+  const SGRect& getHitBounds() { return m_hitBoundsValid ? m_hitBounds : computeHitBounds(); }
   bool clippingParentAreaContainPoint(const SGPoint& worldPoint);
   virtual void checkChildInfo(int handleState, UIWidget* sender, const SGPoint& touchPoint);  // to the parent
   virtual bool onTouchBegan(SGTouch* touch);                // claims the touch when it hits the widget
@@ -212,6 +232,7 @@ class UIWidget : public SGNodeRGBA {
   virtual void onPressStateChangedToDisabled() {}
   void addRenderer(SGNode* renderer, int zOrder);           // a drawing child that is not a widget
   void sendTouchEvent(TouchEventType type);
+  void invalidateHitBounds();                               // this widget's and its ancestors' bounds
   virtual bool isInputRoot() const;
 
   SGSize m_size, m_customSize;
@@ -233,9 +254,14 @@ class UIWidget : public SGNodeRGBA {
   std::vector<UIWidget*> m_widgetChildren;                  // drawing order; rebuilt when dirty
   bool m_widgetOrderDirty = false;
   SGObject* m_touchRoot = nullptr;                          // the dispatcher delegate of a root widget
+  // Hit-test bounds: valid only while the bounds of every widget below are, so an
+  // invalidation climbs only up to the first ancestor already invalid.
+  SGRect m_hitBounds;
+  bool m_hitBoundsValid = false;
 
  private:
   void collectWidgetChildren();
+  const SGRect& computeHitBounds();
   static UIWidget* findTarget(UIWidget* widget, const SGPoint& parentPoint);
 };
 

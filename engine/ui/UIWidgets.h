@@ -175,6 +175,7 @@ class UITextField : public UIWidget, public UITextInputReceiver {
   void setTouchSize(const SGSize& size);                  // a touch area centred on the field
   const SGSize& getTouchSize() const { return m_touchSize; }
   bool hitTestLocal(const SGPoint& localPoint) const override;
+  SGRect getTouchArea() const override;
   SGNode* getVirtualRenderer() const;
 
   void attachWithIME();                                   // takes the keyboard

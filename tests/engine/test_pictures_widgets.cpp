@@ -8,6 +8,10 @@
 
 #include "engine/platform/SGGLSurface.h"
 #include "engine/renderer/SGImage.h"
+#include "engine/renderer/SGTexture2D.h"
+#include "engine/renderer/SGTextureCache.h"
+#include "engine/scene/SGSpriteFrame.h"
+#include "engine/scene/SGSpriteFrameCache.h"
 #include "engine/ui/UIImageRenderer.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UITextInput.h"
@@ -159,6 +163,31 @@ TEST_F(WidgetPictures, NineSliceBackgroundKeepsItsCorners) {
   EXPECT_TRUE(near(288, 150, kBlue));
   EXPECT_TRUE(near(200, 150, kBlue));
   EXPECT_TRUE(near(95, 150, Pixel{0, 0, 0, 255}));
+}
+
+TEST_F(WidgetPictures, ImageViewFromASpriteFrameShowsOnlyThatFrame) {
+  // A 40 x 20 sheet: red on the left half, blue on the right; the frame is the right half.
+  const std::string sheet = solidImage("sheet_red.png", 40, 20, kRed);
+  SGTexture2D* texture = SGTextureCache::getInstance()->addImage(sheet.c_str());
+  ASSERT_NE(texture, nullptr);
+  std::vector<uint8_t> px;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) px.insert(px.end(), {uint8_t(x < 20 ? 255 : 0), 0, uint8_t(x < 20 ? 0 : 255), 255});
+  texture->initWithData(px.data(), kSGTexture2DPixelFormat_RGBA8888, 40, 20, SGSize(40, 20));
+  SGSpriteFrameCache::getInstance()->addSpriteFrame(SGSpriteFrame::createWithTexture(texture, SGRect(20, 0, 20, 20)),
+                                                    "right.png");
+  UIImageView* view = UIImageView::create();
+  view->loadTexture("right.png", UI_TEX_TYPE_PLIST);
+  EXPECT_EQ(view->getSize(), SGSize(20, 20));
+  view->setScale9Enabled(true);
+  view->setSize(SGSize(100, 40));
+  view->setPosition(SGPoint(240, 160));     // covers x 190..290, y 140..180
+  scene->addChild(view);
+  renderAndReadPNG("widgets_frame_image");
+  EXPECT_TRUE(near(192, 142, kBlue));
+  EXPECT_TRUE(near(240, 160, kBlue));
+  EXPECT_TRUE(near(288, 178, kBlue));
+  EXPECT_TRUE(near(186, 160, Pixel{0, 0, 0, 255}));
 }
 
 TEST_F(WidgetPictures, ClippingLayoutCutsItsChildren) {

@@ -277,6 +277,28 @@ class TouchTest(Stage):
         self.assertEqual(events, [0, 2])
         self.assertTrue(child.clippingParentAreaContainPoint(SGPoint(225, 150)))
 
+    def test_a_widget_that_moved_or_grew_is_hit_at_its_new_place(self):
+        panel = UILayout()
+        panel.Size = SGSize(100, 100)
+        inner = UILayout()
+        inner.Size = SGSize(50, 50)
+        b = button(20, 20, 10, 10)
+        inner.addChild(b)
+        panel.addChild(inner)
+        self.root.addChild(panel)
+        events = self.listen(b)
+        tap(10, 10)
+        self.assertEqual(events, [0, 2])
+        b.Position = SGPoint(300, 300)  # two levels below the root, outside both panels
+        tap(10, 10)
+        tap(300, 300)
+        self.assertEqual(events, [0, 2, 0, 2])
+        b.Size = SGSize(200, 200)
+        tap(390, 390)
+        panel.Scale = 0.5
+        tap(150, 150)
+        self.assertEqual(events, [0, 2, 0, 2, 0, 2, 0, 2])
+
     def test_an_error_in_a_handler_is_reported_and_the_game_goes_on(self):
         b = button(100, 50, 200, 200)
         self.root.addChild(b)
