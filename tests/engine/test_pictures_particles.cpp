@@ -54,5 +54,54 @@ TEST_F(ParticlePicturesTest, TheSameSeedGivesTheSameParticles) {
   EXPECT_NE(run(43), first);
 }
 
+// One particle at rest, emitted at the system's origin; the system then moves
+// 100 points to the right. Where its quad's centre is drawn, in the system's own space:
+// free and relative particles stay where they were (so they move left in the
+// system's space), grouped ones move with the system.
+TEST_F(ParticlePicturesTest, PositionTypesDecideWhoFollowsTheEmitter) {
+  const struct {
+    int type;
+    float centreX;
+  } cases[] = {{kSGPositionTypeFree, -100}, {kSGPositionTypeRelative, -100}, {kSGPositionTypeGrouped, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    SGParticleSystemQuad* system = SGParticleSystemQuad::createWithTotalParticles(1);
+    system->setLife(10);
+    system->setStartSize(4);
+    system->setEndSize(kSGParticleStartSizeEqualToEndSize);
+    system->setPositionType(c.type);
+    system->setPosition(SGPoint(20, 20));
+    scene->addChild(system);
+    frames(1);
+    ASSERT_TRUE(system->addParticle());
+    system->setPosition(SGPoint(120, 20));
+    system->update(1.0f / 60);
+    const sgV3F_C4B_T2F_Quad& q = system->getQuads()[0];
+    EXPECT_NEAR((q.bl.vertices.x + q.tr.vertices.x) / 2, c.centreX, 0.01f);
+    EXPECT_NEAR((q.bl.vertices.y + q.tr.vertices.y) / 2, 0, 0.01f);
+    system->removeFromParent();
+  }
+}
+
+// Radius mode: particles circle the emitter, from the start radius to the end one.
+TEST_F(ParticlePicturesTest, RadiusModeCirclesFromTheStartRadiusToTheEnd) {
+  SGParticleSystemQuad* system = SGParticleSystemQuad::createWithTotalParticles(8);
+  system->setEmitterMode(kSGParticleModeRadius);
+  system->setLife(1);
+  system->setStartRadius(40);
+  system->setEndRadius(10);
+  system->setRotatePerSecond(90);
+  system->setAngleVar(180);
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(system->addParticle());
+  system->update(0.5f);
+  for (unsigned int i = 0; i < system->getParticleCount(); ++i) {
+    const sgParticle& p = system->getParticles()[i];
+    EXPECT_NEAR(p.pos.length(), 25, 0.01f);   // half way from 40 to 10
+  }
+  EXPECT_EQ(system->getParticleCount(), 8u);
+  system->update(0.6f);
+  EXPECT_EQ(system->getParticleCount(), 0u);   // their life is over
+}
+
 }  // namespace
 }  // namespace stage2d
