@@ -52,6 +52,11 @@ DESCRIPTION = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
+# A 4 x 4 green PNG, gzip-compressed, in base64: the description's inline image.
+GREEN_IMAGE = ('H4sIAAAAAAACA+sM8HPn5ZLiYmBg4PX0cAkC0iwgzMEGJFd+nFcHpPg9XRxDKuYkJ/zoZ/MUZ2DQCZB/+OdKfzhQisHT1c9lnVNCEwD/'
+               'E0z7SAAAAA==')
+
+
 def colour(c):
     return (round(c.r, 3), round(c.g, 3), round(c.b, 3), round(c.a, 3))
 
@@ -90,6 +95,25 @@ class FileTest(unittest.TestCase):
             self.assertIs(system.BlendAdditive, True)  # source alpha, one
         # Keywords, and the file wins over a count.
         self.assertEqual(SGParticleSystemQuad(plistFile=path, numberOfParticles=5).TotalParticles, 40)
+
+    def test_the_inline_image_is_the_texture_when_the_file_is_absent(self):
+        def centre_with(extra):
+            text = (DESCRIPTION.replace('<real>120</real>', '<real>0</real>')
+                    .replace('<real>0.5</real>', '<real>1</real>').replace('<real>0.25</real>', '<real>1</real>')
+                    .replace('</dict>', extra + '</dict>'))
+            system = SGParticleSystemQuad(self.write('inline.plist', text))
+            system.Position = SGPoint(480, 320)
+            system.Gravity = SGPoint(0, 0)
+            system.SpeedVar = 0.0
+            scene = SGScene()
+            scene.addChild(system)
+            D.replaceScene(scene)
+            step(10)
+            return stage2d_test.pixel(480, 320)[:3]
+        r, g, b = centre_with('<key>textureImageData</key><string>%s</string>' % GREEN_IMAGE)
+        self.assertTrue(g > 200 and r < 60 and b < 60, (r, g, b))
+        r, g, b = centre_with('')   # neither the file nor an image: the built-in white dot
+        self.assertTrue(r > 200 and g > 200 and b > 200, (r, g, b))
 
     def test_values_out_of_range_take_their_defaults(self):
         # Faults the fuzzer found: a negative blend factor, and a life so short that
