@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "binding/core/ErrorReport.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/SGGLSurface.h"
 #include "engine/platform/SGJniHelper.h"
 #include "host/App.h"
+#include "host/PythonImport.h"
 
 using namespace stage2d::host;
 
@@ -45,6 +47,9 @@ int stage2d_key_down(int keyCode) { return appKey(keyCode) ? 1 : 0; }
 void stage2d_accelerometer(float x, float y, float z, double timestamp) { appAccelerometer(x, y, z, timestamp); }
 void stage2d_pause(void) { appPause(); }
 void stage2d_resume(void) { appResume(); }
+void stage2d_set_script_folder(const char* dir) { CPythonImport::SetScriptFolder(dir ? dir : ""); }
+int stage2d_game_status(void) { return static_cast<int>(CPythonImport::GameStatus()); }
+long stage2d_script_error_count(void) { return stage2d::binding::ReportedErrorCount(); }
 
 JNIEXPORT void JNICALL Java_org_stage2d_lib_Stage2dRenderer_nativeInit(JNIEnv*, jobject, jint w, jint h) {
   appInit(w, h);

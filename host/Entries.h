@@ -25,6 +25,19 @@ JNIEXPORT void stage2d_accelerometer(float x, float y, float z, double timestamp
 JNIEXPORT void stage2d_pause(void);                                // the app goes to the background
 JNIEXPORT void stage2d_resume(void);                               // and comes back
 
+// ---- desktop-only entries (the launcher's developer loop)
+// The game's modules come from this folder of loose .py files instead of game.ppk.
+// Call before stage2d_native_init.
+JNIEXPORT void stage2d_set_script_folder(const char* dir);
+enum Stage2dGameStatus {
+  STAGE2D_GAME_WAITING = 0,        // the logo is still showing
+  STAGE2D_GAME_STARTED = 1,        // __GameMain__ returned
+  STAGE2D_GAME_IMPORT_FAILED = 2,  // the module game cannot be imported
+  STAGE2D_GAME_MAIN_FAILED = 3     // game has no callable __GameMain__, or it raised
+};
+JNIEXPORT int stage2d_game_status(void);
+JNIEXPORT long stage2d_script_error_count(void);                   // script errors reported so far
+
 // ---- JNI entries
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* reserved);
 JNIEXPORT void JNICALL Java_org_stage2d_lib_Stage2dRenderer_nativeInit(JNIEnv* env, jobject thiz, jint w, jint h);

@@ -5,6 +5,8 @@
 
 #include <Python.h>
 
+#include <string>
+
 namespace stage2d {
 namespace host {
 
@@ -24,6 +26,13 @@ class CPythonImport {
 
   // Logs and clears the pending Python error with its traceback (nothing when none is pending).
   static void ReportPythonError();
+
+  // Desktop only: the game's modules come from this folder of loose .py files,
+  // which takes the place of game.ppk on sys.path (no byte code is written there).
+  // Set before the host is created; empty (the default) for game.ppk.
+  static void SetScriptFolder(const std::string& dir);
+  enum class Status { Waiting, Started, ImportFailed, MainFailed };
+  static Status GameStatus();                // how the last load() went
 
  private:
   CPythonImport() = default;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -34,11 +35,26 @@ const char* usageText() {
          "                            F accel X Y Z\n"
          "                            F pause\n"
          "                            F resume\n"
+         "                          Frames count from the start of the run, the logo's 1.5 s (90\n"
+         "                          frames at 60 per second) included; lines may come in any order.\n"
          "  --log FILE              every log line goes to FILE too\n"
+         "  --log-level LEVEL       show only lines of LEVEL and above: debug, info, warn, error\n"
+         "                          (default debug; the scripts' stderr counts as error)\n"
          "  --window                show a window (GLFW) instead of the headless surface\n"
+         "  --record FILE           with --window: write the session's mouse, keys and pauses to\n"
+         "                          FILE as an --input file that replays it frame for frame\n"
+         "  --scripts DIR           read the game's modules from DIR, a folder of .py files, instead\n"
+         "                          of bin/game.ppk (desktop only)\n"
+         "  --watch                 with --scripts: restart the game when a file under DIR changes\n"
+         "  --fresh-writable        copy the assets' archives into the writable folder again (an\n"
+         "                          archive already there is kept otherwise, as on the device)\n"
+         "  --strict                exit with 5 if any script error was reported during the run\n"
          "  --jvm                   start a JVM with the project's Java classes, so the Java bridge\n"
          "                          reaches the platform classes\n"
-         "  --help                  this text\n";
+         "  --help                  this text\n"
+         "Exit status: 0 a normal run; 1 no GL surface, JVM or screenshot; 2 a bad command line or\n"
+         "missing folder; 3 the module game cannot be imported; 4 game has no __GameMain__ or it\n"
+         "raised; 5 (--strict) script errors were reported.\n";
 }
 
 namespace {
@@ -91,6 +107,16 @@ bool parseSize(const std::string& s, int* width, int* height, std::string* error
   *width = static_cast<int>(w);
   *height = static_cast<int>(h);
   return true;
+}
+
+bool parseLogLevel(const std::string& s, int* level) {
+  const char* const names[] = {"debug", "info", "warn", "error"};
+  for (int i = 0; i < 4; ++i)
+    if (s == names[i]) {
+      *level = i;
+      return true;
+    }
+  return false;
 }
 
 }  // namespace
@@ -180,10 +206,36 @@ bool parseOptions(int argc, char** argv, const std::string& defaultAssets, Optio
       o->window = true;
     } else if (a == "--jvm") {
       o->jvm = true;
+    } else if (a == "--scripts") {
+      if (!needValue(i, argc, a, error)) return false;
+      o->scripts = argv[++i];
+    } else if (a == "--watch") {
+      o->watch = true;
+    } else if (a == "--fresh-writable") {
+      o->freshWritable = true;
+    } else if (a == "--strict") {
+      o->strict = true;
+    } else if (a == "--record") {
+      if (!needValue(i, argc, a, error)) return false;
+      o->recordFile = argv[++i];
+    } else if (a == "--log-level") {
+      if (!needValue(i, argc, a, error)) return false;
+      if (!parseLogLevel(argv[++i], &o->logLevel)) {
+        *error = "--log-level wants debug, info, warn or error, not " + quoteForMessage(argv[i]);
+        return false;
+      }
     } else {
       *error = "unknown option " + quoteForMessage(a);
       return false;
     }
+  }
+  if (o->watch && o->scripts.empty()) {
+    *error = "--watch needs --scripts DIR (the folder it watches)";
+    return false;
+  }
+  if (!o->recordFile.empty() && !o->window) {
+    *error = "--record needs --window (it records a window session)";
+    return false;
   }
   return true;
 }
@@ -322,7 +374,54 @@ bool readInputFile(const std::string& path, std::vector<InputEvent>* events, std
     *error = "cannot read the input file " + path;
     return false;
   }
+  std::stable_sort(events->begin(), events->end(),
+                   [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
   return true;
+}
+
+namespace {
+
+const char* nameOf(const Named* table, int value) {
+  for (; table->name; ++table)
+    if (table->value == value) return table->name;
+  return nullptr;
+}
+
+// A number as a line holds it: the shortest text that reads back as the same float.
+std::string numberText(float v) {
+  char text[32];
+  snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
+  return text;
+}
+
+}  // namespace
+
+std::string inputLine(const InputEvent& e) {
+  std::string line = std::to_string(e.frame) + " ";
+  switch (e.kind) {
+    case InputEvent::Touch: {
+      const char* phase = nameOf(kTouchPhases, e.touchKind);
+      if (!phase) return "";
+      return line + "touch " + phase + " " + std::to_string(e.id) + " " + numberText(e.x) + " " + numberText(e.y);
+    }
+    case InputEvent::Key: {
+      const char* key = nameOf(kKeys, e.keyCode);
+      return key ? line + "key " + key : "";
+    }
+    case InputEvent::Backspace: return line + "key backspace";
+    case InputEvent::Text: {
+      const size_t first = e.text.find_first_not_of(" \t\r");
+      if (first == std::string::npos || first != 0 || e.text.find_last_not_of(" \t\r") != e.text.size() - 1 ||
+          e.text.find_first_of("#\n") != std::string::npos)
+        return "";
+      return line + "text " + e.text;
+    }
+    case InputEvent::Accel:
+      return line + "accel " + numberText(e.x) + " " + numberText(e.y) + " " + numberText(e.z);
+    case InputEvent::Pause: return line + "pause";
+    case InputEvent::Resume: return line + "resume";
+  }
+  return "";
 }
 
 }  // namespace launcher

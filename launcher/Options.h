@@ -31,6 +31,12 @@ struct Options {
   bool window = false;
   bool jvm = false;
   bool help = false;
+  std::string scripts;              // a folder of loose .py files instead of game.ppk
+  bool watch = false;               // restart when a file under `scripts` changes
+  bool freshWritable = false;       // copy the assets' archives into the writable folder again
+  bool strict = false;              // a reported script error makes the exit status non-zero
+  int logLevel = 0;                 // LogLevel: the lowest level shown
+  std::string recordFile;           // the window session's input, written as an input file
 };
 
 // The largest surface the GL driver makes and draws on whole (maxPixels 0: no
@@ -42,8 +48,13 @@ struct SurfaceLimits {
 
 // Parses argv; false with *error set for a bad command line.
 bool parseOptions(int argc, char** argv, const std::string& defaultAssets, Options* out, std::string* error);
-// Reads an input script; false with *error naming the line that does not parse.
+// Reads an input script, its events sorted by frame (lines of one frame keep their
+// order); false with *error naming the line that does not parse.
 bool readInputFile(const std::string& path, std::vector<InputEvent>* events, std::string* error);
+// The input line that readInputFile reads back as `e` (its frame included), without
+// a line end; "" for an event no line can hold (text that is blank or holds a '#'
+// or a line end).
+std::string inputLine(const InputEvent& e);
 // False with *error naming the limit when a width x height surface goes beyond it.
 bool checkSurfaceSize(int width, int height, const SurfaceLimits& limits, std::string* error);
 // Text from outside quoted for an error line: cut to a few dozen characters, and

@@ -4,12 +4,16 @@
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -21,7 +25,12 @@
 #include "engine/platform/SGGLSurface.h"
 #include "engine/ui/UITextInput.h"
 #include "host/Entries.h"
+#include "launcher/Desktop.h"
+#include "launcher/ExitStatus.h"
 #include "launcher/Options.h"
+#include "launcher/Recorder.h"
+#include "launcher/Watch.h"
+#include "launcher/WindowSurface.h"
 
 using namespace stage2d;
 using namespace stage2d::launcher;
@@ -162,6 +171,69 @@ void deliver(const InputEvent& e) {
   }
 }
 
+// What a window's input does: the event the device would get, which is also the
+// recorded line. False for input the game does not get (the menu key while a text
+// field has the keyboard: the typed "m" comes as text).
+bool fromWindow(const SGSurfaceEvent& e, InputEvent* in) {
+  switch (e.kind) {
+    case SGSurfaceEvent::TouchDown:
+    case SGSurfaceEvent::TouchMove:
+    case SGSurfaceEvent::TouchUp:
+      in->kind = InputEvent::Touch;
+      in->touchKind = e.kind == SGSurfaceEvent::TouchDown ? STAGE2D_TOUCH_DOWN
+                      : e.kind == SGSurfaceEvent::TouchMove ? STAGE2D_TOUCH_MOVE
+                                                            : STAGE2D_TOUCH_UP;
+      in->id = e.id;
+      in->x = e.x;
+      in->y = e.y;
+      return true;
+    case SGSurfaceEvent::KeyBack: in->kind = InputEvent::Key; in->keyCode = STAGE2D_KEY_BACK; return true;
+    case SGSurfaceEvent::KeyMenu:
+      in->kind = InputEvent::Key;
+      in->keyCode = STAGE2D_KEY_MENU;
+      return !extension::UITextInput::current();
+    // Backspace deletes in the text field that has the keyboard; else it is the back key.
+    case SGSurfaceEvent::Backspace:
+      in->kind = extension::UITextInput::current() ? InputEvent::Backspace : InputEvent::Key;
+      in->keyCode = STAGE2D_KEY_BACK;
+      return true;
+    case SGSurfaceEvent::Text: in->kind = InputEvent::Text; in->text = e.text; return true;
+    case SGSurfaceEvent::Pause: in->kind = InputEvent::Pause; return true;
+    case SGSurfaceEvent::Resume: in->kind = InputEvent::Resume; return true;
+    case SGSurfaceEvent::Close: return false;
+  }
+  return false;
+}
+
+std::string absolutePath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+// The exit status of a run that got through its frames.
+int endStatus(const Options& opt) {
+  switch (stage2d_game_status()) {
+    case STAGE2D_GAME_IMPORT_FAILED:
+      log::printLevel(LogLevel::Error, log::kEngineTag,
+                      "stage2d-run: the module game cannot be imported (the error is above): exit status %d",
+                      kExitNoGameModule);
+      return kExitNoGameModule;
+    case STAGE2D_GAME_MAIN_FAILED:
+      log::printLevel(LogLevel::Error, log::kEngineTag,
+                      "stage2d-run: the module game has no callable __GameMain__, or it raised: exit status %d",
+                      kExitGameMainFailed);
+      return kExitGameMainFailed;
+    default: break;
+  }
+  const long errors = stage2d_script_error_count();
+  if (opt.strict && errors > 0) {
+    log::printLevel(LogLevel::Error, log::kEngineTag, "stage2d-run: --strict: %ld script error%s reported: exit status %d",
+                    errors, errors == 1 ? "" : "s", kExitScriptErrors);
+    return kExitScriptErrors;
+  }
+  return kExitOk;
+}
+
 std::string frameFile(const std::string& dir, long frame) {
   char name[32];
   snprintf(name, sizeof name, "/frame_%05ld.png", frame);
@@ -175,34 +247,50 @@ int main(int argc, char** argv) {
   std::string error;
   if (!parseOptions(argc, argv, STAGE2D_DEFAULT_ASSETS, &opt, &error)) {
     fprintf(stderr, "stage2d-run: %s\n%s", error.c_str(), usageText());
-    return 2;
+    return kExitUsage;
   }
   if (opt.help) {
     fputs(usageText(), stdout);
-    return 0;
+    return kExitOk;
   }
   if (!isDirectory(opt.assets)) {
     fprintf(stderr, "stage2d-run: the assets folder %s does not exist (give one with --assets DIR)\n",
             opt.assets.c_str());
-    return 2;
+    return kExitUsage;
+  }
+  if (!opt.scripts.empty() && !isDirectory(opt.scripts)) {
+    fprintf(stderr, "stage2d-run: the scripts folder %s does not exist\n", opt.scripts.c_str());
+    return kExitUsage;
   }
   std::vector<InputEvent> events;
   if (!opt.inputFile.empty() && !readInputFile(opt.inputFile, &events, &error)) {
     fprintf(stderr, "stage2d-run: %s\n", error.c_str());
-    return 2;
+    return kExitUsage;
   }
   if (opt.writable.empty()) opt.writable = freshWritableDir();
   if (!makeDirs(opt.writable)) {
     fprintf(stderr, "stage2d-run: cannot create the writable folder %s\n", opt.writable.c_str());
-    return 2;
+    return kExitUsage;
   }
   if (opt.screenshotEvery > 0 && !makeDirs(opt.screenshotDir)) {
     fprintf(stderr, "stage2d-run: cannot create the screenshot folder %s\n", opt.screenshotDir.c_str());
-    return 2;
+    return kExitUsage;
   }
-  if (!opt.logFile.empty() && !log::openFile(opt.logFile)) {
+  const bool logOpen = opt.logLevel > 0 ? filterLog(opt.logLevel, opt.logFile)
+                                        : opt.logFile.empty() || log::openFile(opt.logFile);
+  if (!logOpen) {
     fprintf(stderr, "stage2d-run: cannot write the log file %s\n", opt.logFile.c_str());
-    return 2;
+    return kExitUsage;
+  }
+  FolderWatch watch;
+  if (opt.watch && !watch.start(opt.scripts, &error)) {
+    fprintf(stderr, "stage2d-run: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  Recorder recorder;
+  if (!opt.recordFile.empty() && !recorder.open(opt.recordFile, opt, &error)) {
+    fprintf(stderr, "stage2d-run: %s\n", error.c_str());
+    return kExitUsage;
   }
 
   // Beyond the driver's limits its drawing does not fail cleanly: it crashes. A
@@ -211,61 +299,63 @@ int main(int argc, char** argv) {
   SurfaceLimits limits;
   if (!opt.window && !headlessLimits(&limits, &error)) {
     fprintf(stderr, "stage2d-run: no GL surface: %s\n", error.c_str());
-    return 1;
+    return kExitFailure;
   }
   if (!opt.window && !checkSurfaceSize(opt.width, opt.height, limits, &error)) {
     fprintf(stderr, "stage2d-run: %s\n", error.c_str());
-    return 2;
+    return kExitUsage;
   }
-  std::unique_ptr<SGGLSurface> surface =
-      opt.window ? SGGLSurface::createWindow(opt.width, opt.height, "stage2d", &error)
-                 : SGGLSurface::createHeadless(opt.width, opt.height, &error);
+  std::unique_ptr<SGGLSurface> surface = opt.window ? createWindowSurface(opt.width, opt.height, "stage2d", &error)
+                                                    : SGGLSurface::createHeadless(opt.width, opt.height, &error);
   if (!surface) {
     fprintf(stderr, "stage2d-run: no GL surface: %s\n", error.c_str());
-    return 1;
+    return kExitFailure;
   }
   if (opt.window) readGLLimits(&limits);
   if (opt.window && !checkSurfaceSize(opt.width, opt.height, limits, &error)) {
     fprintf(stderr, "stage2d-run: %s\n", error.c_str());
-    return 2;
+    return kExitUsage;
   }
   bool closed = false;
-  surface->setEventHandler([&closed](const SGSurfaceEvent& e) {
-    switch (e.kind) {
-      case SGSurfaceEvent::TouchDown: stage2d_touch(STAGE2D_TOUCH_DOWN, e.id, e.x, e.y); break;
-      case SGSurfaceEvent::TouchMove: stage2d_touch(STAGE2D_TOUCH_MOVE, e.id, e.x, e.y); break;
-      case SGSurfaceEvent::TouchUp: stage2d_touch(STAGE2D_TOUCH_UP, e.id, e.x, e.y); break;
-      case SGSurfaceEvent::KeyBack: stage2d_key_down(STAGE2D_KEY_BACK); break;
-      // While a text field has the keyboard, M types an "m" and Backspace deletes;
-      // otherwise they are the device's menu and back keys.
-      case SGSurfaceEvent::KeyMenu:
-        if (!extension::UITextInput::current()) stage2d_key_down(STAGE2D_KEY_MENU);
-        break;
-      case SGSurfaceEvent::Backspace:
-        if (!extension::UITextInput::deleteBackward()) stage2d_key_down(STAGE2D_KEY_BACK);
-        break;
-      case SGSurfaceEvent::Text: extension::UITextInput::insertText(e.text.c_str()); break;
-      case SGSurfaceEvent::Close: closed = true; break;
+  long frame = 0;
+  // Window input is delivered as it comes, after frame `frame` was drawn: before
+  // frame + 1, where an input file puts it.
+  surface->setEventHandler([&](const SGSurfaceEvent& e) {
+    if (e.kind == SGSurfaceEvent::Close) closed = true;
+    InputEvent in;
+    in.frame = frame + 1;
+    if (!fromWindow(e, &in)) return;
+    if (in.kind == InputEvent::Backspace && !extension::UITextInput::deleteBackward()) {
+      in.kind = InputEvent::Key;
+      deliver(in);
+    } else if (in.kind != InputEvent::Backspace) {
+      deliver(in);
     }
+    recorder.add(in);
   });
 
   if (opt.fixedDt > 0) Clock::setManual(true);
-  if (opt.jvm && !startJvm()) return 1;
+  if (opt.jvm && !startJvm()) return kExitFailure;
 
   std::string writable = opt.writable;
   if (writable.back() != '/') writable += '/';
+  checkWritableArchives(opt.assets, writable, !opt.scripts.empty(), opt.freshWritable);
   stage2d_set_paths(opt.assets.c_str(), writable.c_str());
+  if (!opt.scripts.empty()) stage2d_set_script_folder(absolutePath(opt.scripts).c_str());
+  const bool builtinLogos = supplyBuiltinLogos(opt.assets, STAGE2D_BUILTIN_LOGOS);
   stage2d_native_init(opt.width, opt.height);
+  if (builtinLogos) endBuiltinLogos();
 
+  // A window runs at the display's pace; --fixed-dt only sets the game's time step.
+  const bool paced = opt.fixedDt <= 0 || opt.window;
   const auto interval = std::chrono::duration<double>(1.0 / 60.0);
   auto next = std::chrono::steady_clock::now();
   size_t nextEvent = 0;
-  long frame = 0;
+  bool waitingForChange = false;
   for (; opt.frames < 0 || frame < opt.frames; ++frame) {
     while (nextEvent < events.size() && events[nextEvent].frame <= frame) deliver(events[nextEvent++]);
-    if (opt.fixedDt > 0) {
-      Clock::advance(opt.fixedDt);
-    } else {
+    if (opt.fixedDt > 0) Clock::advance(opt.fixedDt);
+    if (paced) {
       next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
       std::this_thread::sleep_until(next);
     }
@@ -275,10 +365,28 @@ int main(int argc, char** argv) {
       surface->savePNG(frameFile(opt.screenshotDir, frame + 1));
     surface->pollEvents();
     if (closed) break;
+    const int status = stage2d_game_status();
+    if (status == STAGE2D_GAME_IMPORT_FAILED || status == STAGE2D_GAME_MAIN_FAILED) {
+      if (!opt.watch) {
+        ++frame;
+        break;
+      }
+      if (!waitingForChange) log::print(log::kEngineTag, "stage2d-run: the game did not start: waiting for a change");
+      waitingForChange = true;
+    }
+    if (opt.watch) {
+      const std::string changed = watch.changed();
+      if (!changed.empty()) {
+        log::print(log::kEngineTag, "stage2d-run: %s changed: restarting", changed.c_str());
+        execv("/proc/self/exe", argv);
+        log::printLevel(LogLevel::Error, log::kEngineTag, "stage2d-run: cannot restart: %s", strerror(errno));
+      }
+    }
   }
-  if (!opt.screenshot.empty() && !surface->savePNG(opt.screenshot)) return 1;
+  recorder.finish(frame);
+  if (!opt.screenshot.empty() && !surface->savePNG(opt.screenshot)) return kExitFailure;
   log::print(log::kEngineTag, "stage2d-run: %ld frames", frame);
   // Leave as the process leaves on the device: a normal exit, so the library's
   // clean-up (the script host's finalisation among it) runs.
-  return 0;
+  return endStatus(opt);
 }

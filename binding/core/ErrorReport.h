@@ -16,5 +16,12 @@ void ReportPythonError();
 // stops the game.
 void PrintPythonError();
 
+// Both reporters above log an error that repeats the one before it (same type,
+// message and innermost source line) once only: its repeats are counted and
+// logged as one line a second while they go on, and when a different error comes
+// or FlushRepeatedErrors() is called. Every error counts in ReportedErrorCount().
+void FlushRepeatedErrors();
+long ReportedErrorCount();
+
 }  // namespace binding
 }  // namespace stage2d

@@ -1,6 +1,7 @@
 // The GL surface the engine draws on: an OpenGL ES 2 context with RGBA8 colour,
 // 24-bit depth and 8-bit stencil, either headless (an EGL pbuffer on Mesa's
-// surfaceless platform: no display needed) or a desktop window (GLFW).
+// surfaceless platform: no display needed) or a desktop window, which only the
+// launcher makes (the window system stays out of libgame.so).
 // On the device the surface comes from the Java side; this is its desktop stand-in.
 #pragma once
 
@@ -13,9 +14,10 @@
 namespace stage2d {
 
 // Input a window delivers, in surface pixels with the origin at the top left.
-// Text is one typed character (UTF-8); Backspace is the key that deletes it.
+// Text is one typed character (UTF-8); Backspace is the key that deletes it;
+// Pause and Resume are the window hidden (iconified) and shown again.
 struct SGSurfaceEvent {
-  enum Kind { TouchDown, TouchMove, TouchUp, KeyBack, KeyMenu, Close, Text, Backspace } kind;
+  enum Kind { TouchDown, TouchMove, TouchUp, KeyBack, KeyMenu, Close, Text, Backspace, Pause, Resume } kind;
   int id = 0;
   float x = 0, y = 0;
   std::string text;
@@ -24,8 +26,6 @@ struct SGSurfaceEvent {
 class SGGLSurface {
  public:
   static std::unique_ptr<SGGLSurface> createHeadless(int width, int height, std::string* error = nullptr);
-  static std::unique_ptr<SGGLSurface> createWindow(int width, int height, const char* title,
-                                                   std::string* error = nullptr);
   virtual ~SGGLSurface() = default;
 
   virtual bool makeCurrent() = 0;               // make this surface's context current on this thread
