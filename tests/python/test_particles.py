@@ -52,9 +52,14 @@ DESCRIPTION = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-# A 4 x 4 green PNG, gzip-compressed, in base64: the description's inline image.
+# A 4 x 4 green PNG: as a file, and gzip-compressed in base64 as a description's inline image.
 GREEN_IMAGE = ('H4sIAAAAAAACA+sM8HPn5ZLiYmBg4PX0cAkC0iwgzMEGJFd+nFcHpPg9XRxDKuYkJ/zoZ/MUZ2DQCZB/+OdKfzhQisHT1c9lnVNCEwD/'
                'E0z7SAAAAA==')
+
+
+GREEN_PNG = ('\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00\x00\x00\x04'
+             '\x08\x06\x00\x00\x00\xa9\xf1\x9e\x7e\x00\x00\x00\x0f\x49\x44\x41\x54\x78\x9c\x63\x60\xf8\x8f\x06'
+             '\x49\x17\x00\x00\x2c\x50\x1f\xe1\xfc\xd4\x8f\x57\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82')
 
 
 def colour(c):
@@ -96,24 +101,38 @@ class FileTest(unittest.TestCase):
         # Keywords, and the file wins over a count.
         self.assertEqual(SGParticleSystemQuad(plistFile=path, numberOfParticles=5).TotalParticles, 40)
 
-    def test_the_inline_image_is_the_texture_when_the_file_is_absent(self):
-        def centre_with(extra):
-            text = (DESCRIPTION.replace('<real>120</real>', '<real>0</real>')
-                    .replace('<real>0.5</real>', '<real>1</real>').replace('<real>0.25</real>', '<real>1</real>')
-                    .replace('</dict>', extra + '</dict>'))
-            system = SGParticleSystemQuad(self.write('inline.plist', text))
-            system.Position = SGPoint(480, 320)
-            system.Gravity = SGPoint(0, 0)
-            system.SpeedVar = 0.0
-            scene = SGScene()
-            scene.addChild(system)
-            D.replaceScene(scene)
-            step(10)
-            return stage2d_test.pixel(480, 320)[:3]
-        r, g, b = centre_with('<key>textureImageData</key><string>%s</string>' % GREEN_IMAGE)
-        self.assertTrue(g > 200 and r < 60 and b < 60, (r, g, b))
-        r, g, b = centre_with('')   # neither the file nor an image: the built-in white dot
-        self.assertTrue(r > 200 and g > 200 and b > 200, (r, g, b))
+    def centre_of_a_white_system(self, extra='', name='absent.png', texture=None):
+        """The centre pixel of a white, still system from the description, with `extra` keys."""
+        text = (DESCRIPTION.replace('<real>120</real>', '<real>0</real>')
+                .replace('<real>0.5</real>', '<real>1</real>').replace('<real>0.25</real>', '<real>1</real>')
+                .replace('absent.png', name).replace('</dict>', extra + '</dict>'))
+        system = SGParticleSystemQuad(self.write('white.plist', text))
+        if texture is not None:
+            system.Texture = texture
+        system.Position = SGPoint(480, 320)
+        system.Gravity = SGPoint(0, 0)
+        system.SpeedVar = 0.0
+        scene = SGScene()
+        scene.addChild(system)
+        D.replaceScene(scene)
+        step(10)
+        return stage2d_test.pixel(480, 320)[:3]
+
+    def test_where_the_texture_comes_from(self):
+        green = lambda (r, g, b): g > 200 and r < 60 and b < 60
+        white = lambda (r, g, b): min(r, g, b) > 200
+        png = self.write('green.png', GREEN_PNG)
+        cases = [
+            ('the file beside the description', dict(name='green.png'), green),
+            ('the inline image when the file is absent',
+             dict(extra='<key>textureImageData</key><string>%s</string>' % GREEN_IMAGE), green),
+            ('neither: the built-in white dot', dict(), white),
+            ('a texture the script sets', dict(texture=stage2d.sharedTextureCache.addImage(png)), green),
+            ('something else the script sets: ignored', dict(texture='green.png'), white),
+        ]
+        for what, arguments, looks in cases:
+            centre = self.centre_of_a_white_system(**arguments)
+            self.assertTrue(looks(centre), (what, centre))
 
     def test_values_out_of_range_take_their_defaults(self):
         # Faults the fuzzer found: a negative blend factor, and a life so short that
