@@ -294,7 +294,7 @@ void SGParticleSystem::onExit() {
   SGNode::onExit();
 }
 
-bool SGParticleSystem::isBatched() const { return m_batchNode && m_parent == reinterpret_cast<SGNode*>(m_batchNode); }
+bool SGParticleSystem::isBatched() const { return m_batchNode && m_parent == static_cast<SGNode*>(m_batchNode); }
 
 // ---------------------------------------------------------------- one step
 

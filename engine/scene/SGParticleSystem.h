@@ -223,6 +223,7 @@ class SGParticleQuadBuffer {
   ~SGParticleQuadBuffer();
   void draw(const sgV3F_C4B_T2F_Quad* quads, unsigned int count);   // with the program, texture and blend set
   void forgetBuffers() { m_vbo = m_ibo = 0; m_indexQuads = 0; }      // the context is gone
+  void rebuildIndices() { m_indexQuads = 0; }                        // made again at the next draw
 
  private:
   GLuint m_vbo = 0, m_ibo = 0;
@@ -235,7 +236,7 @@ class SGParticleSystemQuad : public SGParticleSystem {
   static SGParticleSystemQuad* createWithTotalParticles(unsigned int count);
   ~SGParticleSystemQuad() override;
 
-  void initIndices() {}                          // indices are made as the buffer needs them
+  void initIndices() { m_buffer.rebuildIndices(); }   // the index buffer is made again at the next draw
   void initTexCoordsWithRect(const SGRect& rect);   // in texture pixels, top-left origin
   void setDisplayFrame(SGSpriteFrame* frame);    // its texture and rectangle
   void setTexture(SGTexture2D* texture) override;
