@@ -6,7 +6,8 @@
 //    with the same blending, so the ratio is the price of the particles' update
 //    over a batch that only draws. Goal: at most 1.5x.
 // 2. One system of N particles for N = 1k, 10k, 100k: microseconds a particle a
-//    frame, which should stay flat (the cost is linear in the count).
+//    frame beyond an empty frame, which should stay flat (the cost is linear in
+//    the count).
 //
 //   particles_bench [frames]      (default 60 frames per figure)
 #include <algorithm>
@@ -85,12 +86,24 @@ SGParticleSystemQuad* movingSystem(SGTexture2D* texture, unsigned count, const S
   return system;
 }
 
-double particlesFrame(SGTexture2D* texture, unsigned systems, unsigned each, int frames) {
+struct Figure {
+  double ms;
+  unsigned live;   // particles alive at the end: the work was what it says
+};
+
+Figure particlesFrame(SGTexture2D* texture, unsigned systems, unsigned each, int frames) {
   SGScene* scene = SGScene::create();
-  for (unsigned i = 0; i < systems; ++i) scene->addChild(movingSystem(texture, each, SGPoint(kWidth / 2.0f, kHeight / 2.0f)));
+  std::vector<SGParticleSystem*> made;
+  for (unsigned i = 0; i < systems; ++i) {
+    made.push_back(movingSystem(texture, each, SGPoint(kWidth / 2.0f, kHeight / 2.0f)));
+    scene->addChild(made.back());
+  }
   SGDirector::getInstance()->replaceScene(scene);
   warmUp(3);   // the scene runs and every system fills
-  return timeFrames(frames);
+  const double ms = timeFrames(frames);
+  unsigned live = 0;
+  for (SGParticleSystem* system : made) live += system->getParticleCount();
+  return {ms, live};
 }
 
 double batchedSpritesFrame(SGTexture2D* texture, unsigned count, int frames) {
@@ -133,15 +146,18 @@ int main(int argc, char** argv) {
 
   printf("%d frames each, %d x %d headless, quads of %.0f points\n\n", frames, kWidth, kHeight, kQuad);
   const double sprites = batchedSpritesFrame(texture, 10000, frames);
-  const double particles = particlesFrame(texture, 10, 1000, frames);
+  const Figure particles = particlesFrame(texture, 10, 1000, frames);
   printf("10,000 static batched sprites        %8.2f ms a frame\n", sprites);
-  printf("10 systems x 1,000 moving particles  %8.2f ms a frame   ratio %.2fx (goal: at most 1.5x)\n\n", particles,
-         particles / sprites);
+  printf("10 systems x 1,000 moving particles  %8.2f ms a frame   ratio %.2fx (goal: at most 1.5x), %u alive\n\n",
+         particles.ms, particles.ms / sprites, particles.live);
 
-  printf("%10s  %12s  %18s\n", "particles", "ms a frame", "us a particle");
+  // The cost a particle is the frame's time beyond that of an empty frame (clear and read-back).
+  const double empty = particlesFrame(texture, 0, 0, frames).ms;
+  printf("empty frame %.2f ms\n", empty);
+  printf("%10s  %12s  %18s  %8s\n", "particles", "ms a frame", "us a particle", "alive");
   for (unsigned n : {1000u, 10000u, 100000u}) {
-    const double ms = particlesFrame(texture, 1, n, frames);
-    printf("%10u  %12.2f  %18.4f\n", n, ms, ms * 1000.0 / n);
+    const Figure one = particlesFrame(texture, 1, n, frames);
+    printf("%10u  %12.2f  %18.4f  %8u\n", n, one.ms, (one.ms - empty) * 1000.0 / n, one.live);
   }
   texture->release();
   SGDirector::destroyInstance();
