@@ -53,7 +53,10 @@ class SliceSprite : public SGSprite {
 
 SGScale9Sprite::SGScale9Sprite() = default;
 
-SGScale9Sprite::~SGScale9Sprite() { SG_SAFE_RELEASE(m_texture); }
+SGScale9Sprite::~SGScale9Sprite() {
+  for (SGSprite* slice : m_slices) SG_SAFE_RELEASE(slice);  // the children array lets go of its own
+  SG_SAFE_RELEASE(m_texture);
+}
 
 SGScale9Sprite* SGScale9Sprite::create() {
   return made(new SGScale9Sprite(), [](SGScale9Sprite* s) { return s->init(); });

@@ -159,5 +159,22 @@ TEST_F(Scale9PicturesTest, ColourCascadesToTheSlices) {
   unlink(whiteFile.c_str());
 }
 
+TEST_F(Scale9PicturesTest, ANineSliceSpriteLeavesNothingBehind) {
+  std::string file = writeImage("blue9_owned.png", kSide, true, kBlue);
+  ASSERT_NE(SGTextureCache::getInstance()->addImage(file.c_str()), nullptr);  // the cache keeps the texture
+  int before = SGObject::liveObjects();
+  {
+    SGAutoreleasePool pool;
+    SGScale9Sprite* panel = SGScale9Sprite::create(file.c_str());
+    ASSERT_NE(panel, nullptr);
+    panel->setCapInsets(SGRect(2, 2, 8, 8));  // the slices are cut again
+    panel->setPreferredSize(SGSize(40, 20));
+    panel->removeAllChildren();  // a script may take the slices away
+    panel->setInsetLeft(3);
+  }
+  EXPECT_EQ(SGObject::liveObjects(), before);
+  unlink(file.c_str());
+}
+
 }  // namespace
 }  // namespace stage2d
