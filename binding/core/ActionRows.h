@@ -17,8 +17,8 @@
 //  - an error that a conversion raises on purpose (the list conversion's
 //    "Value is NULL for type SGObject") is raised by the constructor.
 // The argument kinds (namespace act) also serve the method rows of
-// PropertyRows.h (CallWith) and CallFor below; properties and results that are
-// engine objects use the kinds of SpriteRows.h.
+// PropertyRows.h (CallWith, CallFor); properties and results that are engine
+// objects use the kinds of SpriteRows.h.
 #pragma once
 
 #include <Python.h>
@@ -229,42 +229,13 @@ struct ActionInitIgnoringArgs {
   static int run(PyObject* self, PyObject*, PyObject*) { return storeAction(self, Factory); }
 };
 
-// ---------------------------------------------------------------- method rows with a result
+// ---------------------------------------------------------------- results
 namespace kind {
 // An engine object (an action, a node, an animation) handed to a script as an
 // object of the binding class C by the bridge-out rule, None for none.
 template <class C, class E>
 using ObjectOf = EngineObject<C, E, true>;
 }  // namespace kind
-
-// A method whose arguments, all required, go to one engine operation; its result
-// goes to the script through the kind Result (True/False, a float, an object).
-// Arguments that do not parse give None with the error cleared; one that stands
-// for nothing the operation takes gives None.
-template <class Site, auto Operation, class Result, class... Args>
-struct CallFor {
-  using E = typename Site::Engine;
-  static constexpr char kFormat[] = {Args::kFormat..., '\0'};
-
-  static PyObject* callable_(PyObject* self, PyObject* args) {
-    std::tuple<typename Args::Parsed...> parsed{};
-    if constexpr (sizeof...(Args) > 0) {
-      auto parse = [args](auto&... p) { return PyArg_ParseTuple(args, kFormat, &p...); };
-      if (!std::apply(parse, parsed)) return argsFailed();
-    }
-    E* object = engineObject<E>(self);
-    if (!object) Py_RETURN_NONE;
-    return call(object, parsed, std::index_sequence_for<Args...>{});
-  }
-
- private:
-  template <size_t... I>
-  static PyObject* call(E* object, const std::tuple<typename Args::Parsed...>& parsed, std::index_sequence<I...>) {
-    std::tuple<typename Args::Value...> values{};
-    if (!(Args::toEngine(std::get<I>(parsed), &std::get<I>(values)) && ...)) Py_RETURN_NONE;
-    return callAt<Site>([&] { return Result::toPython((object->*Operation)(std::get<I>(values)...)); });
-  }
-};
 
 }  // namespace binding
 }  // namespace stage2d

@@ -313,18 +313,24 @@ struct Object {  // the bridge-in rule: an object holding an E, or nothing
 }  // namespace arg
 
 // A method whose arguments, all required, go to one engine operation in their
-// order; it returns None (whatever the operation returns). Arguments that do not
-// parse give None with the error cleared; one that stands for nothing the
-// operation takes makes it do nothing.
-template <class Site, auto Operation, class... Args>
-struct CallWith {
+// order; the operation's result goes to the script through the kind Result
+// (True/False, a float, an engine object), or None with NoResult, whatever the
+// operation returns. Arguments that do not parse give None with the error
+// cleared; one that stands for nothing the operation takes makes it do nothing
+// and give None. Without argument kinds, any arguments given are ignored.
+struct NoResult {};
+
+template <class Site, auto Operation, class Result, class... Args>
+struct CallFor {
   using E = typename Site::Engine;
   static constexpr char kFormat[] = {Args::kFormat..., '\0'};
 
   static PyObject* callable_(PyObject* self, PyObject* args) {
     std::tuple<typename Args::Parsed...> parsed{};
-    auto parse = [args](auto&... p) { return PyArg_ParseTuple(args, kFormat, &p...); };
-    if (!std::apply(parse, parsed)) return argsFailed();
+    if constexpr (sizeof...(Args) > 0) {
+      auto parse = [args](auto&... p) { return PyArg_ParseTuple(args, kFormat, &p...); };
+      if (!std::apply(parse, parsed)) return argsFailed();
+    }
     E* object = rowObject<E>(self);
     if (!object) Py_RETURN_NONE;
     return call(object, parsed, std::index_sequence_for<Args...>{});
@@ -336,11 +342,19 @@ struct CallWith {
     std::tuple<typename Args::Value...> values{};
     if (!(Args::toEngine(std::get<I>(parsed), &std::get<I>(values)) && ...)) Py_RETURN_NONE;
     return callAt<Site>([&] {
-      (object->*Operation)(std::get<I>(values)...);
-      return pyNone();
+      if constexpr (std::is_same_v<Result, NoResult>) {
+        (object->*Operation)(std::get<I>(values)...);
+        return pyNone();
+      } else {
+        return Result::toPython((object->*Operation)(std::get<I>(values)...));
+      }
     });
   }
 };
+
+// The same with None as the result.
+template <class Site, auto Operation, class... Args>
+using CallWith = CallFor<Site, Operation, NoResult, Args...>;
 
 // A method that does nothing and returns None, whatever it is given.
 inline PyObject* noOp_Callable(PyObject*, PyObject*) { Py_RETURN_NONE; }
