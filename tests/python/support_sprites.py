@@ -40,6 +40,13 @@ def solid_png(name, width, height, rgba):
     return write(name, png_bytes(width, height, lambda x, y: rgba))
 
 
+def pvr_bytes(width, height, rgba):
+    """An uncompressed version-3 PVR container of one RGBA8888 colour."""
+    header = pack('<IIQIIIIIIIII', 0x03525650, 0, ord('r') | ord('g') << 8 | ord('b') << 16 | ord('a') << 24 |
+                  0x0808080800000000, 0, 0, height, width, 1, 1, 1, 1, 0)
+    return header + pack('BBBB', *rgba) * (width * height)
+
+
 def sheet_plist(frames, texture_name=None):
     """An XML sprite sheet: frames is [(name, (x, y, w, h))]."""
     entries = ''.join(

@@ -97,6 +97,12 @@ class TextureTest(unittest.TestCase):
     def test_pvr_file(self):
         texture = SGTexture2D()
         self.assertIsNone(texture.initWithPVRFile(''))
+        good = fx.write('textures/good.pvr', fx.pvr_bytes(4, 2, (0, 0, 255, 255)))
+        self.assertIs(texture.initWithPVRFile(good), True)
+        self.assertEqual((size_of(texture.getContentSizeInPixels()), texture.stringForFormat()), ((4, 2), 'RGBA8888'))
+        cached = sharedTextureCache.addPVRImage(good)
+        self.assertEqual(size_of(cached.getContentSizeInPixels()), (4, 2))
+        self.assertIsNone(sharedTextureCache.addPVRImage(fx.write('textures/cut.pvr', fx.pvr_bytes(4, 2, (0, 0, 0, 0))[:60])))
         stage2d_test.clear_log()
         lying = fx.write('textures/lying.pvr', 'PVR\x03' + '\xff' * 60)
         self.assertIs(texture.initWithPVRFile(lying), False)
