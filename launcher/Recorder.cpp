@@ -1,5 +1,7 @@
 #include "launcher/Recorder.h"
 
+#include <cstdlib>
+
 #include "engine/platform/Log.h"
 
 namespace stage2d {
@@ -41,8 +43,14 @@ void Recorder::add(const InputEvent& e) {
 
 void Recorder::finish(long frames) {
   if (!m_file) return;
-  fprintf(m_file, "# %ld frames: stage2d-run --input %s --frames %ld --fixed-dt %.17g --size %dx%d\n", frames,
-          m_path.c_str(), frames, m_fixedDt, m_width, m_height);
+  // The shortest text of the step that reads back as the same number.
+  char step[32];
+  for (int digits = 6; digits <= 17; ++digits) {
+    snprintf(step, sizeof step, "%.*g", digits, m_fixedDt);
+    if (strtod(step, nullptr) == m_fixedDt) break;
+  }
+  fprintf(m_file, "# %ld frames: stage2d-run --input %s --frames %ld --fixed-dt %s --size %dx%d\n", frames,
+          m_path.c_str(), frames, step, m_width, m_height);
   fclose(m_file);
   m_file = nullptr;
 }

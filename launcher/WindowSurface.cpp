@@ -55,16 +55,21 @@ class WindowSurface : public SGGLSurface {
       return false;
     }
     glfwSetWindowUserPointer(m_window, this);
+    // A press or release happens where the cursor was when it happened: the cursor
+    // callbacks before it in the same poll say where, glfwGetCursorPos only where
+    // the cursor is now.
+    glfwGetCursorPos(m_window, &m_x, &m_y);
     glfwSetMouseButtonCallback(m_window, [](GLFWwindow* w, int button, int action, int) {
       if (button != GLFW_MOUSE_BUTTON_LEFT) return;
       auto* self = static_cast<WindowSurface*>(glfwGetWindowUserPointer(w));
-      double x, y;
-      glfwGetCursorPos(w, &x, &y);
       self->m_down = action == GLFW_PRESS;
-      self->emit({self->m_down ? SGSurfaceEvent::TouchDown : SGSurfaceEvent::TouchUp, 0, float(x), float(y)});
+      self->emit({self->m_down ? SGSurfaceEvent::TouchDown : SGSurfaceEvent::TouchUp, 0, float(self->m_x),
+                  float(self->m_y)});
     });
     glfwSetCursorPosCallback(m_window, [](GLFWwindow* w, double x, double y) {
       auto* self = static_cast<WindowSurface*>(glfwGetWindowUserPointer(w));
+      self->m_x = x;
+      self->m_y = y;
       if (self->m_down) self->emit({SGSurfaceEvent::TouchMove, 0, float(x), float(y)});
     });
     glfwSetKeyCallback(m_window, [](GLFWwindow* w, int key, int, int action, int) {
@@ -101,6 +106,7 @@ class WindowSurface : public SGGLSurface {
  private:
   GLFWwindow* m_window = nullptr;
   bool m_down = false;
+  double m_x = 0, m_y = 0;  // the cursor, as the last cursor event put it
 };
 
 }  // namespace

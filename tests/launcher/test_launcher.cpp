@@ -19,7 +19,8 @@ TEST(Launcher, HelpListsEveryFlag) {
   RunResult r = run(kRun + " --help");
   EXPECT_EQ(r.code, 0);
   for (const char* flag : {"--assets", "--writable", "--size", "--frames", "--fixed-dt", "--screenshot ",
-                           "--screenshot-every", "--input", "--log", "--window", "--jvm", "--help"})
+                           "--screenshot-every", "--input", "--log", "--window", "--jvm", "--help", "--scripts",
+                           "--watch", "--record", "--log-level", "--strict", "--fresh-writable", "Exit status"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -53,6 +54,9 @@ TEST(Launcher, BadCommandLinesAreRefused) {
       {"--input " + dir + "/bad.txt", "bad.txt:2: cannot read"},
       {"--input /nonexistent/input", "cannot read the input file"},
       {"--input " + dir, "is a folder"},
+      {"--watch", "--watch needs --scripts DIR"},
+      {"--record " + dir + "/rec.txt", "--record needs --window"},
+      {"--scripts /nonexistent/scripts", "the scripts folder /nonexistent/scripts does not exist"},
   };
   for (const Case& c : cases) {
     RunResult r = run(kRun + " --frames 1 --writable " + dir + "/w " + c.args);

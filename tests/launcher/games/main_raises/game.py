@@ -1,0 +1,2 @@
+def __GameMain__():
+    raise RuntimeError('cannot start')

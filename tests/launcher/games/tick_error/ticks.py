@@ -1,0 +1,2 @@
+def fail(dt):
+    raise ValueError('the tick failed')
