@@ -19,15 +19,14 @@ if [ "${FAST:-0}" != "1" ]; then
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
     ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS" -L 'picture|launcher' -LE 'jvm|python' --no-tests=ignore
   # The Python-level tests, with leak checks. The suppressions name only the
-  # interpreter's own allocators. The GL driver is loaded from the start (after the
-  # sanitizer's runtime, which must come first), so it is never unloaded: its
-  # memory stays reachable from its own globals instead of showing as leaks of an
-  # unknown module.
+  # interpreter's own allocators. The GL driver is loaded from the start, so it is
+  # never unloaded: its memory stays reachable from its own globals instead of
+  # showing as leaks of an unknown module. (Preloaded ahead of the sanitizer's
+  # runtime, which it does not interpose on; the helper programs the tests start,
+  # such as the HTTP test server, get the driver but not the sanitizer.)
   echo "==== Python tests under ASan and UBSan"
-  py_preload="$(${CXX:-c++} -print-file-name=libasan.so)"
   gl_driver="$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)"
-  [ -n "$gl_driver" ] && py_preload="$py_preload $gl_driver"
-  LD_PRELOAD="$py_preload" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  LD_PRELOAD="$gl_driver" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
     LSAN_OPTIONS="suppressions=$ROOT/tests/python/lsan.supp:print_suppressions=0" \
     ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$JOBS" -L python -LE jvm --no-tests=ignore
 

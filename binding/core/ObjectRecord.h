@@ -46,7 +46,12 @@ void setEngineObject(PyObject* self, stage2d::SGObject* object);
 void takeScriptReference(stage2d::SGObject* object);     // retains `object` for the script
 bool scriptHoldsReference(const stage2d::SGObject* object);
 void forgetScriptReference(const stage2d::SGObject* object);  // one less; the caller releases
-void releaseScriptReferences();  // every one still held; before the interpreter is finalised
+// Objects the binding keeps for the rest of the run (listeners that nothing else
+// owns): holdUntilTheEnd takes over one reference, released with the rest.
+void holdUntilTheEnd(stage2d::SGObject* object);
+// Gives up every script reference still held and every object held until the
+// end; at the host's end, before the interpreter is finalised.
+void releaseScriptReferences();
 
 // The static type record of SGObject (set when the library loads).
 extern PyTypeObject* const g_pSGObjectType;

@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace stage2d {
 namespace binding {
@@ -21,6 +22,11 @@ struct ScriptHeld {
 // Never destroyed: the host's own end, at process exit, still gives them up.
 std::unordered_map<uint32_t, ScriptHeld>& scriptReferences() {
   static auto* held = new std::unordered_map<uint32_t, ScriptHeld>;
+  return *held;
+}
+
+std::vector<stage2d::SGObject*>& heldUntilTheEnd() {
+  static auto* held = new std::vector<stage2d::SGObject*>;
   return *held;
 }
 
@@ -171,13 +177,20 @@ void forgetScriptReference(const stage2d::SGObject* object) {
   if (it != held.end() && --it->second.count == 0) held.erase(it);
 }
 
+void holdUntilTheEnd(stage2d::SGObject* object) {
+  if (object) heldUntilTheEnd().push_back(object);
+}
+
 void releaseScriptReferences() {
   // Releasing may destroy script-made objects whose Python side releases more.
-  while (!scriptReferences().empty()) {
+  while (!scriptReferences().empty() || !heldUntilTheEnd().empty()) {
     std::unordered_map<uint32_t, ScriptHeld> held;
     held.swap(scriptReferences());
     for (auto& entry : held)
       for (unsigned int i = 0; i < entry.second.count; ++i) entry.second.object->release();
+    std::vector<stage2d::SGObject*> kept;
+    kept.swap(heldUntilTheEnd());
+    for (stage2d::SGObject* object : kept) object->release();
   }
 }
 

@@ -76,11 +76,13 @@ PyObject* plainWidgetOut(stage2d::SGObject* object) {
 // A script callable listening to one widget's touches: for all events (called
 // with the event type) or for one event type (called with the sender). The
 // binding keeps one reference on every handler it registers for the rest of the
-// run; the widget points to its listener without owning it.
+// run (released at the host's end); the widget points to its listener without
+// owning it.
 class UIWidgetTouchEventHandler : public stage2d::SGObject {
  public:
   static UIWidgetTouchEventHandler* create(PyObject* callable, UIWidget* widget, int eventType) {
-    auto* handler = new UIWidgetTouchEventHandler();  // the binding's reference
+    auto* handler = new UIWidgetTouchEventHandler();
+    holdUntilTheEnd(handler);  // the binding's reference
     Py_INCREF(callable);
     handler->m_callable = callable;
     handler->m_eventType = eventType;

@@ -276,14 +276,15 @@ PyObject* CPyUILabelAtlas::__new__(PyTypeObject* type, PyObject* args, PyObject*
 namespace {
 
 // addEventListener(callable): the slider's one percent-changed listener. The
-// delegate (and so the callable) is never released: a replaced one stays alive
-// but is no longer called.
+// delegate (and so the callable) is kept until the host's end: a replaced one
+// stays alive but is no longer called.
 PyObject* addEventListener_Callable(PyObject* self, PyObject* args) {
   PyObject* callable = nullptr;
   if (!PyArg_ParseTuple(args, "O", &callable)) return argsFailed();
   if (!PyCallable_Check(callable)) Py_RETURN_NONE;
   Py_INCREF(callable);
   CallFuncDelegate* delegate = CallFuncDelegate::create(callable);
+  holdUntilTheEnd(delegate);
   UISlider* slider = engineObject<UISlider>(self);
   if (!slider) Py_RETURN_NONE;
   return callAt<SliderCall>([&] {
