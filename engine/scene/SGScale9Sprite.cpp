@@ -272,7 +272,8 @@ void SGScale9Sprite::cutSlices() {
 void SGScale9Sprite::layoutSlices() {
   if (!m_texture) return;
   float left = m_insetLeft, right = m_insetRight, top = m_insetTop, bottom = m_insetBottom;
-  float width = m_preferredSize.width, height = m_preferredSize.height;
+  // A negative size would mirror the slices: it lays out as nothing.
+  float width = std::max(0.0f, m_preferredSize.width), height = std::max(0.0f, m_preferredSize.height);
   float cornerScaleX = left + right > width && left + right > 0 ? width / (left + right) : 1;
   float cornerScaleY = top + bottom > height && top + bottom > 0 ? height / (top + bottom) : 1;
   float middleWidth = std::max(0.0f, width - (left + right) * cornerScaleX);

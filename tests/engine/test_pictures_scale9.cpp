@@ -141,6 +141,10 @@ TEST_F(Scale9PicturesTest, TooSmallAPreferredSizeShrinksTheCornersAlike) {
   expectPixel(13, 13, kYellow, 3);
   expectPixel(14, 10, kBlack, 3);  // nothing drawn past the preferred size
   expectPixel(10, 14, kBlack, 3);
+  panel->setPreferredSize(SGSize(-20, -20));  // not mirrored to the lower left: nothing at all
+  render("scale9_negative");
+  expectPixel(10, 10, kBlack, 3);
+  expectPixel(5, 5, kBlack, 3);
   unlink(blueFile.c_str());
 }
 
