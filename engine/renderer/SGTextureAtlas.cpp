@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/renderer/SGGLProgram.h"
@@ -235,12 +236,34 @@ void SGTextureAtlas::fillWithEmptyQuadsFromIndex(unsigned int index, unsigned in
 
 // ------------------------------------------------------------------ drawing
 
+namespace {
+
+// 32-bit indices in GLES2 come with an extension; asked once, with a context current.
+bool driverTakesWideIndices() {
+  static const bool wide = [] {
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && strstr(extensions, "GL_OES_element_index_uint") != nullptr;
+  }();
+  return wide;
+}
+
+}  // namespace
+
+// Above kQuadsPerDraw quads, a driver that takes 32-bit indices gets the same
+// pattern counted from the first quad, so the whole atlas is still one call.
 void SGTextureAtlas::setupBuffers() {
   if (!m_buffersVBO[0]) glGenBuffers(2, m_buffersVBO);
   glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
   glBufferData(GL_ARRAY_BUFFER, m_capacity * sizeof(sgV3F_C4B_T2F_Quad), m_quads, GL_DYNAMIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, m_capacity * 6 * sizeof(GLushort), m_indices, GL_STATIC_DRAW);
+  m_wideIndices = m_capacity > kQuadsPerDraw && driverTakesWideIndices();
+  if (m_wideIndices) {
+    std::vector<GLuint> wide(static_cast<size_t>(m_capacity) * 6);
+    for (size_t i = 0; i < wide.size(); ++i) wide[i] = static_cast<GLuint>(i / 6 * 4 + m_indices[i % 6]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, wide.size() * sizeof(GLuint), wide.data(), GL_STATIC_DRAW);
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, m_capacity * 6 * sizeof(GLushort), m_indices, GL_STATIC_DRAW);
+  }
   m_indicesDirty = false;
   m_dirty = false;
 }
@@ -276,18 +299,21 @@ void SGTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
   sgGLEnableVertexAttribs(kSGVertexAttribFlag_PosColorTex);
   const GLsizei stride = sizeof(sgV3F_C4B_T2F);
   unsigned int calls = 0;
+  const unsigned int perCall = m_wideIndices ? m_capacity : kQuadsPerDraw;
+  const GLenum indexType = m_wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+  const size_t indexSize = m_wideIndices ? sizeof(GLuint) : sizeof(GLushort);
   for (unsigned int at = start, end = start + n; at < end; ++calls) {
-    unsigned int run = at / kQuadsPerDraw;
-    unsigned int until = std::min(end, (run + 1) * kQuadsPerDraw);
-    const char* base = reinterpret_cast<const char*>(static_cast<size_t>(run) * kQuadsPerDraw * sizeof(sgV3F_C4B_T2F_Quad));
+    unsigned int run = at / perCall;
+    unsigned int until = std::min(end, (run + 1) * perCall);
+    const char* base = reinterpret_cast<const char*>(static_cast<size_t>(run) * perCall * sizeof(sgV3F_C4B_T2F_Quad));
     glVertexAttribPointer(kSGVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
                           base + offsetof(sgV3F_C4B_T2F, vertices));
     glVertexAttribPointer(kSGVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           base + offsetof(sgV3F_C4B_T2F, colors));
     glVertexAttribPointer(kSGVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
                           base + offsetof(sgV3F_C4B_T2F, texCoords));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((until - at) * 6), GL_UNSIGNED_SHORT,
-                   reinterpret_cast<void*>(static_cast<size_t>(at) * 6 * sizeof(GLushort)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((until - at) * 6), indexType,
+                   reinterpret_cast<void*>(static_cast<size_t>(at) * 6 * indexSize));
     at = until;
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);

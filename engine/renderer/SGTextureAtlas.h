@@ -3,8 +3,9 @@
 // client memory and are copied into a vertex buffer object when they changed.
 //
 // Indexes outside the quads in use are refused (logged), never written past.
-// Quad indices are 16-bit: they reach kQuadsPerDraw quads, so a larger atlas
-// is drawn in runs of that many quads, one draw call each.
+// Quad indices are 16-bit: they reach kQuadsPerDraw quads. A larger atlas is
+// drawn in one call from 32-bit indices where the driver takes them, else in
+// runs of kQuadsPerDraw quads, one draw call each.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -75,6 +76,7 @@ class SGTextureAtlas : public SGObject {
   GLuint m_buffersVBO[2] = {0, 0};    // vertices, indices
   bool m_dirty = false;
   bool m_indicesDirty = true;
+  bool m_wideIndices = false;         // the uploaded indices are 32-bit
   unsigned int m_totalQuads = 0, m_capacity = 0;
   SGTexture2D* m_texture = nullptr;
   sgV3F_C4B_T2F_Quad* m_quads = nullptr;

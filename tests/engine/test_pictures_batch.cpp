@@ -3,6 +3,7 @@
 // same sprites give drawn one by one, in one draw call whatever their number;
 // quads follow the tree order in the engine batch and the order of addition in
 // the game's batch; an atlas node shows the tiles it is given.
+#include <cstring>
 #include <vector>
 
 #include "custom/HVBatchedSprites.h"
@@ -140,6 +141,29 @@ TEST_F(BatchPicturesTest, OneDrawCallWhateverTheNumberOfSprites) {
   }
   batch->release();
   parent->release();
+}
+
+TEST_F(BatchPicturesTest, MoreQuadsThanSixteenBitIndicesReachAreStillDrawn) {
+  SGTexture2D* texture = solid("batch-white", kWhite);
+  SGSpriteBatchNode* batch = SGSpriteBatchNode::createWithTexture(texture, 29);
+  scene->addChild(batch);
+  const unsigned int n = SGTextureAtlas::kQuadsPerDraw + 4000;
+  for (unsigned int i = 0; i < n; ++i) {
+    SGSprite* s = SGSprite::createWithTexture(texture);
+    s->setPosition(SGPoint(20, 20));
+    batch->addChild(s);
+  }
+  SGSprite* last = static_cast<SGSprite*>(batch->getChildren()->lastObject());
+  last->setPosition(SGPoint(100, 100));
+  last->setColor(sgc3(255, 0, 0));
+  render("batch_beyond_16_bit_indices");
+  EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), n);
+  expectPixel(100, 100, kRed);      // quad 20383 sits where its sprite is
+  expectPixel(20, 20, kWhite);
+  expectPixel(60, 60, kBlack);
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  bool wide = extensions && strstr(extensions, "GL_OES_element_index_uint");
+  EXPECT_EQ(drawCalls(), wide ? 1u : 2u);
 }
 
 // Three sprites on the same spot, added red, green, blue with z-orders 5, 1, 3.
