@@ -19,8 +19,27 @@ def step(n=1):
     stage2d_test.step(n)
 
 
+# The runner's own temporary folder is on the path: the test files go in a folder there.
+FOLDER = os.path.join(os.path.dirname(sys.path[0]), '..', 'particle-files')
+
+
 def setUpModule():
+    if not os.path.isdir(FOLDER):
+        os.mkdir(FOLDER)
     step()
+
+
+def tearDownModule():
+    for name in os.listdir(FOLDER):
+        os.remove(os.path.join(FOLDER, name))
+    os.rmdir(FOLDER)
+
+
+def write_file(name, data):
+    path = os.path.join(FOLDER, name)
+    with open(path, 'wb') as f:
+        f.write(data)
+    return path
 
 
 DESCRIPTION = """<?xml version="1.0" encoding="UTF-8"?>
@@ -67,24 +86,8 @@ def colour(c):
 
 
 class FileTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        # The runner's own temporary folder is on the path: the files go in a folder there.
-        cls.folder = os.path.join(os.path.dirname(sys.path[0]), '..', 'particle-descriptions')
-        if not os.path.isdir(cls.folder):
-            os.mkdir(cls.folder)
-
-    @classmethod
-    def tearDownClass(cls):
-        for name in os.listdir(cls.folder):
-            os.remove(os.path.join(cls.folder, name))
-        os.rmdir(cls.folder)
-
     def write(self, name, text):
-        path = os.path.join(self.folder, name)
-        with open(path, 'wb') as f:
-            f.write(text)
-        return path
+        return write_file(name, text)
 
     def test_a_system_loaded_from_a_description_file(self):
         path = self.write('fountain.plist', DESCRIPTION)
@@ -146,7 +149,7 @@ class FileTest(unittest.TestCase):
 
     def test_missing_or_broken_description_files_make_nothing(self):
         cases = {
-            'missing': os.path.join(self.folder, 'nowhere.plist'),
+            'missing': os.path.join(FOLDER, 'nowhere.plist'),
             'not a property list': self.write('text.plist', 'particles, please'),
             'not a dictionary': self.write('array.plist', DESCRIPTION.replace('<dict>', '<array>')
                                            .replace('</dict>', '</array>')),
@@ -290,6 +293,13 @@ class LifeTest(unittest.TestCase):
             system = stage2d.SGParticleSun(40)
             system.Position = SGPoint(x, 320)
             batch.addChild(system)
+        # Only quad systems with the batch's texture join it.
+        self.assertIsNotNone(batch.Texture)   # taken from the first system
+        batch.addChild(SGNode())
+        other = SGParticleSystemQuad(numberOfParticles=5)
+        other.Texture = stage2d.sharedTextureCache.addImage(write_file('green.png', GREEN_PNG))
+        batch.addChild(other)
+        self.assertEqual(batch.ChildrenCount, 3)
         step(10)
         self.assertEqual(stage2d_test.draw_calls(), 1)
         self.assertTrue(stage2d_test.pixel(200, 320)[0] > 60 and stage2d_test.pixel(760, 320)[0] > 60)
