@@ -15,8 +15,9 @@
 //
 // On the software rasteriser most of the batched frame is the driver's own
 // per-vertex work (vertex shading, clipping, triangle set-up and binning run on
-// the rendering thread), which the unbatched frame pays just the same; the
-// ratio says how much of the unbatched frame was submission.
+// the rendering thread), which the unbatched frame pays just the same. So the
+// batched frame is also timed without its draw call (and the upload that goes
+// with it): that figure is the batch's own share, motion and quad updates.
 #include <time.h>
 
 #include <chrono>
@@ -72,6 +73,23 @@ struct Figure {
   unsigned draws = 0;
 };
 
+// The batch's own work without the driver's: every dirty quad is rewritten in
+// the atlas, the draw call is left out. What remains of the batched frame is
+// the motion, the scene walk and the quad updates.
+class UndrawnBatch : public SGSpriteBatchNode {
+ public:
+  static UndrawnBatch* create(SGTexture2D* texture, unsigned int capacity) {
+    auto* batch = new UndrawnBatch();
+    batch->initWithTexture(texture, capacity);
+    return autoreleased(batch);
+  }
+  void draw() override {
+    if (m_children) {
+      for (SGObject* o : *m_children) static_cast<SGNode*>(o)->updateTransform();
+    }
+  }
+};
+
 // N sprites at seeded places, each with its own velocity; moved every frame.
 struct Swarm {
   std::vector<SGSprite*> sprites;
@@ -123,13 +141,17 @@ Figure timeFrames(Swarm& swarm, int frames) {
   return figure;
 }
 
-Figure run(SGTexture2D* texture, int n, bool batched, int frames) {
+enum class Drawing { OneByOne, Batched, BatchedUndrawn };
+
+Figure run(SGTexture2D* texture, int n, Drawing drawing, int frames) {
   SGScene* scene = SGScene::create();
   Swarm swarm;
   swarm.make(texture, n);
   SGNode* parent = scene;
-  if (batched) {
-    parent = SGSpriteBatchNode::createWithTexture(texture, static_cast<unsigned int>(n));
+  if (drawing != Drawing::OneByOne) {
+    auto capacity = static_cast<unsigned int>(n);
+    parent = drawing == Drawing::Batched ? SGSpriteBatchNode::createWithTexture(texture, capacity)
+                                         : UndrawnBatch::create(texture, capacity);
     scene->addChild(parent);
   }
   for (SGSprite* sprite : swarm.sprites) parent->addChild(sprite);
@@ -176,17 +198,20 @@ int main(int argc, char** argv) {
   printf("batch_bench: moving sprites of one texture, %d frames a figure, %dx%d headless\n", frames, kWidth, kHeight);
 
   const int n = 10000;
-  Figure one = run(small, n, false, frames);
-  Figure batch = run(small, n, true, frames);
+  Figure one = run(small, n, Drawing::OneByOne, frames);
+  Figure batch = run(small, n, Drawing::Batched, frames);
+  Figure undrawn = run(small, n, Drawing::BatchedUndrawn, frames);
   printf("small sprites (8x8): submission-bound\n");
   print("one by one", n, one);
   print("SGSpriteBatchNode", n, batch);
+  print("  of it, without the draw call", n, undrawn);
   double ratio = batch.cpuMs / one.cpuMs;
   bool met = batch.draws == 1 && ratio <= 0.2;
   printf("  batched / unbatched cpu: %.3f (goal <= 0.2, 1 draw call): %s\n", ratio, met ? "met" : "NOT met");
+  printf("  the batch's own share (no draw call) / unbatched cpu: %.3f\n", undrawn.cpuMs / one.cpuMs);
 
-  Figure oneLarge = run(large, n, false, frames);
-  Figure batchLarge = run(large, n, true, frames);
+  Figure oneLarge = run(large, n, Drawing::OneByOne, frames);
+  Figure batchLarge = run(large, n, Drawing::Batched, frames);
   printf("large sprites (64x64): fill-bound\n");
   print("one by one", n, oneLarge);
   print("SGSpriteBatchNode", n, batchLarge);
@@ -197,7 +222,7 @@ int main(int argc, char** argv) {
   double perSprite1k = 0;
   bool linear = true;
   for (int count : {1000, 10000, 50000}) {
-    Figure f = run(small, count, true, frames);
+    Figure f = run(small, count, Drawing::Batched, frames);
     print("SGSpriteBatchNode", count, f);
     double per = f.cpuMs / count * 1000;
     if (count == 1000) perSprite1k = per;
