@@ -75,6 +75,15 @@ T* autoreleased(T* object) {
   if (object) object->autorelease();
   return object;
 }
+// `object` autoreleased when init(object) succeeds; released, and null, when it fails.
+template <class T, class Init>
+T* initialised(T* object, Init init) {
+  if (!init(object)) {
+    object->release();
+    return nullptr;
+  }
+  return autoreleased(object);
+}
 
 #define SG_SAFE_RELEASE(p) do { if (p) { (p)->release(); } } while (0)
 #define SG_SAFE_RELEASE_NULL(p) do { if (p) { (p)->release(); (p) = nullptr; } } while (0)

@@ -14,14 +14,6 @@ namespace stage2d {
 
 namespace {
 
-template <class Init>
-SGScale9Sprite* made(SGScale9Sprite* sprite, Init init) {
-  if (!init(sprite)) {
-    sprite->release();
-    return nullptr;
-  }
-  return autoreleased(sprite);
-}
 
 bool isZero(const SGRect& r) { return r.size.width == 0 && r.size.height == 0 && r.origin.x == 0 && r.origin.y == 0; }
 
@@ -40,12 +32,7 @@ SGRect partInTexture(const SGRect& rect, bool rotated, const SGRect& part) {
 class SliceSprite : public SGSprite {
  public:
   static SliceSprite* create(SGTexture2D* texture, const SGRect& rect, bool rotated) {
-    auto* s = new SliceSprite();
-    if (!s->initWithTexture(texture, rect, rotated)) {
-      s->release();
-      return nullptr;
-    }
-    return autoreleased(s);
+    return initialised(new SliceSprite(), [&](SliceSprite* s) { return s->initWithTexture(texture, rect, rotated); });
   }
 };
 
@@ -59,19 +46,19 @@ SGScale9Sprite::~SGScale9Sprite() {
 }
 
 SGScale9Sprite* SGScale9Sprite::create() {
-  return made(new SGScale9Sprite(), [](SGScale9Sprite* s) { return s->init(); });
+  return initialised(new SGScale9Sprite(), [](SGScale9Sprite* s) { return s->init(); });
 }
 SGScale9Sprite* SGScale9Sprite::create(const char* file, const SGRect& rect, const SGRect& capInsets) {
-  return made(new SGScale9Sprite(), [&](SGScale9Sprite* s) { return s->initWithFile(file, rect, capInsets); });
+  return initialised(new SGScale9Sprite(), [&](SGScale9Sprite* s) { return s->initWithFile(file, rect, capInsets); });
 }
 SGScale9Sprite* SGScale9Sprite::create(const char* file) {
-  return made(new SGScale9Sprite(), [&](SGScale9Sprite* s) { return s->initWithFile(file); });
+  return initialised(new SGScale9Sprite(), [&](SGScale9Sprite* s) { return s->initWithFile(file); });
 }
 SGScale9Sprite* SGScale9Sprite::createWithSpriteFrame(SGSpriteFrame* frame, const SGRect& capInsets) {
-  return made(new SGScale9Sprite(), [&](SGScale9Sprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
+  return initialised(new SGScale9Sprite(), [&](SGScale9Sprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
 }
 SGScale9Sprite* SGScale9Sprite::createWithSpriteFrameName(const char* name, const SGRect& capInsets) {
-  return made(new SGScale9Sprite(), [&](SGScale9Sprite* s) { return s->initWithSpriteFrameName(name, capInsets); });
+  return initialised(new SGScale9Sprite(), [&](SGScale9Sprite* s) { return s->initWithSpriteFrameName(name, capInsets); });
 }
 
 bool SGScale9Sprite::init() {
@@ -174,12 +161,9 @@ bool SGScale9Sprite::updateWithTexture(SGTexture2D* texture, const SGRect& rect,
 
 SGScale9Sprite* SGScale9Sprite::resizableSpriteWithCapInsets(const SGRect& capInsets) const {
   if (!m_texture) return nullptr;
-  auto* sprite = new SGScale9Sprite();
-  if (!sprite->init() || !sprite->updateWithTexture(m_texture, m_rect, m_rotated, capInsets)) {
-    sprite->release();
-    return nullptr;
-  }
-  return autoreleased(sprite);
+  return initialised(new SGScale9Sprite(), [&](SGScale9Sprite* s) {
+    return s->init() && s->updateWithTexture(m_texture, m_rect, m_rotated, capInsets);
+  });
 }
 
 void SGScale9Sprite::setSpriteFrame(SGSpriteFrame* frame) {

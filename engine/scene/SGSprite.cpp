@@ -24,14 +24,6 @@ namespace stage2d {
 
 namespace {
 
-template <class Init>
-SGSprite* made(SGSprite* sprite, Init init) {
-  if (!init(sprite)) {
-    sprite->release();
-    return nullptr;
-  }
-  return autoreleased(sprite);
-}
 
 // The untransformed quad: `size` at `offset`, in the sprite's own space.
 void placeQuad(sgV3F_C4B_T2F_Quad* quad, const SGPoint& offset, const SGSize& size) {
@@ -50,25 +42,25 @@ SGSprite::SGSprite() = default;
 SGSprite::~SGSprite() { SG_SAFE_RELEASE(m_texture); }
 
 SGSprite* SGSprite::create() {
-  return made(new SGSprite(), [](SGSprite* s) { return s->init(); });
+  return initialised(new SGSprite(), [](SGSprite* s) { return s->init(); });
 }
 SGSprite* SGSprite::create(const char* file) {
-  return made(new SGSprite(), [&](SGSprite* s) { return s->initWithFile(file); });
+  return initialised(new SGSprite(), [&](SGSprite* s) { return s->initWithFile(file); });
 }
 SGSprite* SGSprite::create(const char* file, const SGRect& rect) {
-  return made(new SGSprite(), [&](SGSprite* s) { return s->initWithFile(file, rect); });
+  return initialised(new SGSprite(), [&](SGSprite* s) { return s->initWithFile(file, rect); });
 }
 SGSprite* SGSprite::createWithTexture(SGTexture2D* texture) {
-  return made(new SGSprite(), [&](SGSprite* s) { return s->initWithTexture(texture); });
+  return initialised(new SGSprite(), [&](SGSprite* s) { return s->initWithTexture(texture); });
 }
 SGSprite* SGSprite::createWithTexture(SGTexture2D* texture, const SGRect& rect) {
-  return made(new SGSprite(), [&](SGSprite* s) { return s->initWithTexture(texture, rect); });
+  return initialised(new SGSprite(), [&](SGSprite* s) { return s->initWithTexture(texture, rect); });
 }
 SGSprite* SGSprite::createWithSpriteFrame(SGSpriteFrame* frame) {
-  return made(new SGSprite(), [&](SGSprite* s) { return s->initWithSpriteFrame(frame); });
+  return initialised(new SGSprite(), [&](SGSprite* s) { return s->initWithSpriteFrame(frame); });
 }
 SGSprite* SGSprite::createWithSpriteFrameName(const char* name) {
-  return made(new SGSprite(), [&](SGSprite* s) { return s->initWithSpriteFrameName(name); });
+  return initialised(new SGSprite(), [&](SGSprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
 std::string SGSprite::description() const {
