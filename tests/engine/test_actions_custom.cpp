@@ -91,7 +91,9 @@ TEST_F(ShakeTest, CopiesShakeAlikeAndReversingIsRefused) {
   EXPECT_EQ(copy->getDuration(), 2.0f);
   EXPECT_EQ(copy->getStrengthX(), 3);
   EXPECT_EQ(copy->getStrengthY(), 4);
-  EXPECT_NE(dynamic_cast<SGFallOffShake*>(SGFallOffShake::create(1, 1)->copy()), nullptr);
+  SGFallOffShake* fallOffCopy = SGFallOffShake::create(1, 1)->copy();  // a copy is the caller's
+  EXPECT_NE(dynamic_cast<SGFallOffShake*>(fallOffCopy), nullptr);
+  fallOffCopy->release();
   copy->release();
   EXPECT_EQ(shake->reverse(), nullptr);
   shake->stop();  // never started: nothing to put back
