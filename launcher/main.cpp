@@ -25,6 +25,7 @@
 #include "engine/platform/SGGLSurface.h"
 #include "engine/ui/UITextInput.h"
 #include "host/Entries.h"
+#include "launcher/ApiTables.h"
 #include "launcher/Desktop.h"
 #include "launcher/ExitStatus.h"
 #include "launcher/Options.h"
@@ -342,6 +343,7 @@ int main(int argc, char** argv) {
   checkWritableArchives(opt.assets, writable, !opt.scripts.empty(), opt.freshWritable);
   stage2d_set_paths(opt.assets.c_str(), writable.c_str());
   if (!opt.scripts.empty()) stage2d_set_script_folder(absolutePath(opt.scripts).c_str());
+  addApiTablesModule();
   const bool builtinLogos = supplyBuiltinLogos(opt.assets, STAGE2D_BUILTIN_LOGOS);
   stage2d_native_init(opt.width, opt.height);
   if (builtinLogos) endBuiltinLogos();

@@ -1,28 +1,74 @@
 """Builds the script archives of the game (zip files of Python modules).
 
-    python2.7 make_ppk.py system OUT.ppk STDLIB_DIR MODULE [MODULE ...] [--check PROGRAM]
+    python3 make_ppk.py system OUT.ppk STDLIB_DIR MODULE [MODULE ...] [--check PROGRAM]
         the pure-Python standard-library modules named, with everything they
         import (found by modulefinder), taken from STDLIB_DIR (lib/python2.7);
         the `encodings` package is always added, as the interpreter needs it,
         with what its codecs import. With --check, PROGRAM (stage2d-ppk-check)
         imports every packed module inside the host before OUT is written: a
         module that cannot be imported fails the build, named.
-    python2.7 make_ppk.py game OUT.ppk GAME_DIR
+    python3 make_ppk.py game OUT.ppk GAME_DIR
         every .py file below GAME_DIR, with its path kept.
 
 Each module is stored as source and as byte code (.pyc), so zipimport loads the
 byte code and tracebacks can still show source lines. Entries carry a fixed
 date so that the archive is the same byte for byte from one build to the next.
+
+Runs under any Python: the byte code and the standard library's modules must be
+CPython 2.7's, so another Python runs this script again under a CPython 2.7 it
+finds ($STAGE2D_PYTHON27, python2.7 on PATH, pyenv's 2.7 builds). OUT is written
+under a temporary name and renamed when complete: a failed run leaves nothing.
 """
-import imp
-import marshal
-import modulefinder
+import glob
 import os
-import struct
 import subprocess
 import sys
-import time
-import zipfile
+
+PYTHON27_HINT = 'set STAGE2D_PYTHON27 to a CPython 2.7 interpreter (pyenv install 2.7.18 makes one)'
+
+
+def is_python27(program):
+    try:
+        with open(os.devnull, 'w') as null:
+            out = subprocess.check_output([program, '-c', 'import sys; print(sys.version_info[:2] == (2, 7))'],
+                                          stderr=null)
+    except (OSError, subprocess.CalledProcessError):
+        return False
+    return out.strip() == b'True'
+
+
+def find_python27():
+    """A CPython 2.7 interpreter that runs, or None."""
+    candidates = [os.environ.get('STAGE2D_PYTHON27', '')]
+    candidates += [os.path.join(d, 'python2.7') for d in os.environ.get('PATH', '').split(os.pathsep) if d]
+    roots = [os.environ.get('PYENV_ROOT', ''), os.path.expanduser('~/.pyenv')]
+    try:
+        roots.insert(0, subprocess.check_output(['pyenv', 'root']).decode().strip())
+    except (OSError, subprocess.CalledProcessError):
+        pass
+    for root in roots:
+        if root:
+            candidates += sorted(glob.glob(os.path.join(root, 'versions', '2.7*', 'bin', 'python2.7')), reverse=True)
+    for program in candidates:
+        if program and os.access(program, os.X_OK) and is_python27(program):
+            return program
+    return None
+
+
+if sys.version_info[:2] != (2, 7) and __name__ == '__main__':
+    PYTHON27 = find_python27()
+    if not PYTHON27:
+        sys.stderr.write('make_ppk.py: no CPython 2.7 found to build the byte code with: %s\n' % PYTHON27_HINT)
+        sys.exit(2)
+    sys.exit(subprocess.call([PYTHON27, os.path.abspath(__file__)] + sys.argv[1:]))
+
+import imp  # noqa: E402  (CPython 2.7 from here on)
+import marshal  # noqa: E402
+import modulefinder  # noqa: E402
+import struct  # noqa: E402
+import tempfile  # noqa: E402
+import time  # noqa: E402
+import zipfile  # noqa: E402
 
 FIXED_DATE = (2020, 1, 1, 0, 0, 0)
 # The .pyc header's mtime: zipimport compares it with the date of the .py entry,
@@ -126,19 +172,36 @@ def main(argv):
         root, files = stdlib_files(args[0], args[1:])
     else:
         root, files = game_files(args[0])
-    if os.path.dirname(out) and not os.path.isdir(os.path.dirname(out)):
-        os.makedirs(os.path.dirname(out))
-    tmp = out + '.tmp'
-    zf = zipfile.ZipFile(tmp, 'w', zipfile.ZIP_DEFLATED)
-    for rel in files:
-        with open(os.path.join(root, rel), 'rb') as fh:
-            source = fh.read()
-        add_module(zf, rel.replace(os.sep, '/'), source, rel)
-    zf.close()
-    if checker and not check_imports(checker, tmp, files):
-        os.remove(tmp)
+    if not files:
+        sys.stderr.write('make_ppk.py: no .py files under %s\n' % args[0])
         return 1
-    os.rename(tmp, out)
+    out_dir = os.path.dirname(os.path.abspath(out))
+    if not os.path.isdir(out_dir):
+        os.makedirs(out_dir)
+    fd, tmp = tempfile.mkstemp(dir=out_dir, prefix='.' + os.path.basename(out) + '.', suffix='.tmp')
+    try:
+        with os.fdopen(fd, 'wb') as fh:
+            zf = zipfile.ZipFile(fh, 'w', zipfile.ZIP_DEFLATED)
+            try:
+                for rel in files:
+                    with open(os.path.join(root, rel), 'rb') as src:
+                        source = src.read()
+                    try:
+                        add_module(zf, rel.replace(os.sep, '/'), source, rel)
+                    except SyntaxError as e:
+                        sys.stderr.write('make_ppk.py: %s, line %s: %s\n' % (os.path.join(root, rel), e.lineno, e.msg))
+                        return 1
+            finally:
+                zf.close()
+            fh.flush()
+            os.fsync(fh.fileno())
+        os.chmod(tmp, 0o644)
+        if checker and not check_imports(checker, tmp, files):
+            return 1
+        os.rename(tmp, out)
+    finally:
+        if os.path.exists(tmp):
+            os.remove(tmp)
     sys.stdout.write('%s: %d modules\n' % (out, len(files)))
     return 0
 

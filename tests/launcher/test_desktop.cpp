@@ -251,3 +251,20 @@ TEST_F(LauncherWindow, ARecordedSessionReplaysToTheSameScreen) {
   EXPECT_EQ(h, h2);
   EXPECT_TRUE(live == replayed) << "the replay's last frame differs from the session's";
 }
+
+// The archive builder runs under whichever Python runs it and leaves nothing
+// behind when it fails.
+TEST(LauncherDesktop, ArchivesPackUnderAnyPythonAndFailCleanly) {
+  const std::string dir = tempDir();
+  const std::string pack = std::string(" ") + STAGE2D_MAKE_PPK + " game ";
+  RunResult two = run(std::string(STAGE2D_PYTHON) + pack + dir + "/two.ppk " + kGames + "tick_error");
+  ASSERT_EQ(two.code, 0) << two.output;
+  RunResult three = run("python3" + pack + dir + "/three.ppk " + kGames + "tick_error");
+  ASSERT_EQ(three.code, 0) << three.output;
+  EXPECT_EQ(readFile(dir + "/two.ppk"), readFile(dir + "/three.ppk"));
+  system(("mkdir -p " + dir + "/broken && printf 'def f(:\\n' > " + dir + "/broken/game.py").c_str());
+  RunResult broken = run("python3" + pack + dir + "/out/broken.ppk " + dir + "/broken");
+  EXPECT_EQ(broken.code, 1);
+  EXPECT_NE(broken.output.find(dir + "/broken/game.py, line 1: invalid syntax"), std::string::npos) << broken.output;
+  EXPECT_EQ(run("ls -A " + dir + "/out").output, "");
+}
