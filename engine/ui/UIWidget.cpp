@@ -530,6 +530,11 @@ bool UIWidget::isInputRoot() const {
   return true;
 }
 
+SGTouchDelegate* UIWidget::getTouchRouter() {
+  if (!m_touchRoot) m_touchRoot = new UIWidgetTouchRoot(this);
+  return static_cast<UIWidgetTouchRoot*>(m_touchRoot);
+}
+
 void UIWidget::onEnter() {
   SGNodeRGBA::onEnter();
   if (!isInputRoot()) return;

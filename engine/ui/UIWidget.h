@@ -19,6 +19,7 @@
 namespace stage2d {
 
 class SGTouch;
+class SGTouchDelegate;
 
 namespace extension {
 
@@ -208,6 +209,9 @@ class UIWidget : public SGNodeRGBA {
   // point; invisible or disabled widgets and the parts of a tree outside a
   // clipping layout's area are passed over. Null when none.
   static UIWidget* findTouchTarget(UIWidget* root, const SGPoint& worldPoint);
+  // The touch routing of this widget's tree as a targeted touch delegate, for a
+  // UITouchHost that hands the touches it receives to the tree itself.
+  SGTouchDelegate* getTouchRouter();
 
   // ---------------------------------------------------------------- copies
   UIWidget* clone();                                        // a new widget (autoreleased) with the same look and children

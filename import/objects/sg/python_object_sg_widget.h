@@ -5,7 +5,11 @@
 #include "binding/core/ObjectRecord.h"
 #include "binding/core/PySGObject.h"
 #include "binding/core/WrapperImpl.h"
+#include "engine/ui/UILayer.h"
 #include "engine/ui/UILayout.h"
+#include "engine/ui/UIListView.h"
+#include "engine/ui/UIPageView.h"
+#include "engine/ui/UIScrollView.h"
 #include "engine/ui/UIWidgets.h"
 #include "import/objects/sg/python_object_sg_node.h"
 #include "import/objects/sg/python_object_sg_layer.h"
@@ -31,6 +35,9 @@ struct CPyLayout : PyClass<CPyLayout, CPyNodeRecord, CPyUIWidget> {
 struct CPyUILayer : PyClass<CPyUILayer, CPyNodeRecord, CPyLayer> {
   static constexpr const char* __name__ = "UILayer";
   static constexpr const char* __doc__ = "Python UILayer Object";
+  static PyMethodDef __methods__[];
+  static PyGetSetDef __getsets__[];
+  static PyObject* __new__(PyTypeObject* type, PyObject* args, PyObject* kwds);
 };
 
 struct CPyUIButton : PyClass<CPyUIButton, CPyNodeRecord, CPyUIWidget> {
@@ -76,11 +83,16 @@ struct CPyUITextField : PyClass<CPyUITextField, CPyNodeRecord, CPyUIWidget> {
 struct CPyUIHelper : PyClass<CPyUIHelper, CPyPlainRecord> {
   static constexpr const char* __name__ = "UIHelper";
   static constexpr const char* __doc__ = "Python sharedOpenGLView Object";
+  static PyMethodDef __methods__[];
 };
 
 struct CPyUIScrollView : PyClass<CPyUIScrollView, CPyNodeRecord, CPyUIWidget> {
   static constexpr const char* __name__ = "UIScrollView";
   static constexpr const char* __doc__ = "Python UIScrollView Object";
+  static PyMethodDef __methods__[];
+  static PyGetSetDef __getsets__[];
+  static PyObject* __new__(PyTypeObject* type, PyObject* args, PyObject* kwds);
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);
 };
 
 struct CPyUISlider : PyClass<CPyUISlider, CPyNodeRecord, CPyUIWidget> {
@@ -91,14 +103,27 @@ struct CPyUISlider : PyClass<CPyUISlider, CPyNodeRecord, CPyUIWidget> {
   static PyObject* __new__(PyTypeObject* type, PyObject* args, PyObject* kwds);
 };
 
-struct CPyActionObject : PyClass<CPyActionObject, CPySGObjectRecord, CPySGObject> {
+// An action object's record adds the action object its __init__ made (one reference, or none).
+struct CPyActionObjectRecord : CPySGObjectRecord {
+  stage2d::SGObject* m_pOwnAction;
+};
+
+struct CPyActionObject : PyClass<CPyActionObject, CPyActionObjectRecord, CPySGObject> {
   static constexpr const char* __name__ = "SGActionObject";
   static constexpr const char* __doc__ = "Python SGActionObject Object";
+  static PyMethodDef __methods__[];
+  static PyGetSetDef __getsets__[];
+  static int __init__(PyObject* self, PyObject* args, PyObject* kwds);
+  static void freeRecord(CPyActionObject* self);  // lets go of the action object its __init__ made
 };
 
 struct CPyUIListView : PyClass<CPyUIListView, CPyNodeRecord, CPyUIScrollView> {
   static constexpr const char* __name__ = "UIListView";
   static constexpr const char* __doc__ = "Python UIListView Object";
+  static PyMethodDef __methods__[];
+  static PyGetSetDef __getsets__[];
+  static PyObject* __new__(PyTypeObject* type, PyObject* args, PyObject* kwds);
+  static int __init__(PyObject*, PyObject*, PyObject*) { return 0; }
 };
 
 struct CPyUILoadingBar : PyClass<CPyUILoadingBar, CPyNodeRecord, CPyUIWidget> {
@@ -109,9 +134,17 @@ struct CPyUILoadingBar : PyClass<CPyUILoadingBar, CPyNodeRecord, CPyUIWidget> {
   static PyObject* __new__(PyTypeObject* type, PyObject* args, PyObject* kwds);
 };
 
-struct CPyUIPageView : PyClass<CPyUIPageView, CPyNodeRecord, CPyUIWidget> {
+// A page view's record adds the page-event handler it registered (one reference, or none).
+struct CPyPageViewRecord : CPyNodeRecord {
+  stage2d::SGObject* m_pPageHandler;
+};
+
+struct CPyUIPageView : PyClass<CPyUIPageView, CPyPageViewRecord, CPyUIWidget> {
   static constexpr const char* __name__ = "UIPageView";
   static constexpr const char* __doc__ = "Python UIPageView Object";
+  static PyMethodDef __methods__[];
+  static PyObject* __new__(PyTypeObject* type, PyObject* args, PyObject* kwds);
+  static void freeRecord(CPyUIPageView* self);  // releases the page-event handler
 };
 
 // ---------------------------------------------------------------- script-made widgets
@@ -145,6 +178,11 @@ class __UITextFieldWrapper : public TWidgetWrapper<__UITextFieldWrapper, UITextF
 class __UILabelAtlasWrapper : public TWidgetWrapper<__UILabelAtlasWrapper, UILabelAtlas, CPyUILabelAtlas> {};
 class __UISliderWrapper : public TWidgetWrapper<__UISliderWrapper, UISlider, CPyUISlider> {};
 class __LoadingBarWrapper : public TWidgetWrapper<__LoadingBarWrapper, UILoadingBar, CPyUILoadingBar> {};
+class __UIScrollViewWrapper
+    : public TWidgetWrapper<__UIScrollViewWrapper, extension::UIScrollView, CPyUIScrollView> {};
+class __ListViewWrapper : public TWidgetWrapper<__ListViewWrapper, extension::UIListView, CPyUIListView> {};
+class __PageViewWrapper : public TWidgetWrapper<__PageViewWrapper, extension::UIPageView, CPyUIPageView> {};
+class __UILayerWrapper : public TLayerWrapper<__UILayerWrapper, extension::UILayer, CPyUILayer> {};
 
 // ---------------------------------------------------------------- widget bridge-out
 // The Python type for a toolkit description ("Button" gives UIButton; anything

@@ -1,0 +1,717 @@
+// [SECTION] key table and field values
+// [SECTION] building widgets and timelines from fields
+// [SECTION] the JSON form
+// [SECTION] the binary form
+// [SECTION] files
+#include "engine/ui/UILayoutReader.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/SGFileUtils.h"
+#include "engine/ui/UIHelper.h"
+#include "engine/ui/UIListView.h"
+#include "engine/ui/UIPageView.h"
+#include "engine/ui/UIScrollView.h"
+#include "engine/ui/UITimeline.h"
+#include "engine/ui/UIWidgets.h"
+
+namespace stage2d {
+namespace extension {
+
+// ---------------------------------------------------------------- [SECTION] key table and field values
+
+namespace {
+
+struct KeyRow {
+  const char* name;
+  LayoutValueType type;
+};
+
+const KeyRow kKeys[LK_COUNT] = {
+    {"kind", LV_STRING},          {"name", LV_STRING},
+    {"tag", LV_NUMBER},           {"position", LV_PAIR},
+    {"size", LV_PAIR},            {"anchor", LV_PAIR},
+    {"visible", LV_BOOL},         {"touchEnabled", LV_BOOL},
+    {"zOrder", LV_NUMBER},        {"scale", LV_PAIR},
+    {"rotation", LV_NUMBER},      {"opacity", LV_NUMBER},
+    {"color", LV_COLOR},          {"sizePercent", LV_PAIR},
+    {"positionPercent", LV_PAIR}, {"backGroundImage", LV_STRING},
+    {"backGroundColor", LV_COLOR}, {"backGroundColorType", LV_NUMBER},
+    {"backGroundColorOpacity", LV_NUMBER}, {"clipping", LV_BOOL},
+    {"layoutType", LV_NUMBER},    {"normal", LV_STRING},
+    {"pressed", LV_STRING},       {"disabled", LV_STRING},
+    {"title", LV_STRING},         {"fontSize", LV_NUMBER},
+    {"fontName", LV_STRING},      {"text", LV_STRING},
+    {"image", LV_STRING},         {"scale9", LV_BOOL},
+    {"placeHolder", LV_STRING},   {"maxLength", LV_NUMBER},
+    {"charMap", LV_STRING},       {"itemWidth", LV_NUMBER},
+    {"itemHeight", LV_NUMBER},    {"startChar", LV_STRING},
+    {"bar", LV_STRING},           {"progressBar", LV_STRING},
+    {"ball", LV_STRING},          {"percent", LV_NUMBER},
+    {"direction", LV_NUMBER},     {"innerSize", LV_PAIR},
+    {"bounce", LV_BOOL},          {"itemsMargin", LV_NUMBER},
+    {"gravity", LV_NUMBER},       {"enabled", LV_BOOL},
+    {"relativeName", LV_STRING},  {"align", LV_NUMBER},
+    {"frame", LV_NUMBER},         {"unitTime", LV_NUMBER},
+    {"loop", LV_BOOL},            {"widget", LV_STRING},
+};
+
+int keyNamed(std::string_view name) {
+  for (int k = 0; k < LK_COUNT; ++k)
+    if (name == kKeys[k].name) return k;
+  return -1;
+}
+
+struct Field {
+  LayoutValueType type{};  // 0: absent
+  double a = 0, b = 0;
+  std::string_view text;
+  sgColor3B color{};
+  bool flag = false;
+};
+
+// One record's fields by key. Strings view the input's bytes.
+struct Fields {
+  Field f[LK_COUNT];
+  bool has(int k) const { return f[k].type != 0; }
+  double num(int k, double otherwise = 0) const { return has(k) ? f[k].a : otherwise; }
+  int integer(int k, int otherwise = 0) const {
+    if (!has(k)) return otherwise;
+    return static_cast<int>(std::max<double>(INT_MIN, std::min<double>(INT_MAX, f[k].a)));
+  }
+  float clampedFloat(int k, float lo, float hi, float otherwise) const {
+    return has(k) ? static_cast<float>(std::max<double>(lo, std::min<double>(hi, f[k].a))) : otherwise;
+  }
+  std::string str(int k) const { return has(k) ? std::string(f[k].text) : std::string(); }
+  SGPoint pair(int k) const { return SGPoint(static_cast<float>(f[k].a), static_cast<float>(f[k].b)); }
+  bool flag(int k, bool otherwise) const { return has(k) ? f[k].flag : otherwise; }
+  void setNumber(int k, double v) {
+    if (!std::isfinite(v)) return;
+    f[k].type = LV_NUMBER;
+    f[k].a = v;
+  }
+  void setPair(int k, double a, double b) {
+    if (!std::isfinite(a) || !std::isfinite(b)) return;
+    f[k].type = LV_PAIR;
+    f[k].a = a;
+    f[k].b = b;
+  }
+};
+
+// Numbers of a record that the engine holds as float stay within this, so that
+// casts and sizes stay meaningful.
+constexpr double kCoordinateLimit = 1e7;
+float coordinate(double v) { return static_cast<float>(std::max(-kCoordinateLimit, std::min(kCoordinateLimit, v))); }
+
+// ---------------------------------------------------------------- [SECTION] building widgets and timelines
+
+struct PendingNode {
+  std::string widget;
+  std::vector<ActionFrame> frames;
+};
+struct PendingAnimation {
+  std::string name;
+  float unitTime = 0.1f;
+  bool loop = false;
+  std::vector<PendingNode> nodes;
+};
+
+class TreeBuilder {
+ public:
+  explicit TreeBuilder(const std::string& file) : m_file(file) {}
+
+  // A widget for the record, or null (logged) for a kind the reader does not know.
+  UIWidget* build(const Fields& r) {
+    const std::string kind = r.has(LK_KIND) ? r.str(LK_KIND) : "Widget";
+    UIWidget* w = make(kind);
+    if (!w) {
+      SGLog("layout %s: unknown widget kind \"%s\" (name \"%s\"); skipped with its children", m_file.c_str(),
+            kind.c_str(), r.str(LK_NAME).c_str());
+      return nullptr;
+    }
+    applyKind(w, r);
+    applyCommon(w, r);
+    return w;
+  }
+
+  void attach(UIWidget* parent, UIWidget* child) {
+    if (auto* list = dynamic_cast<UIListView*>(parent)) {
+      list->pushBackCustomItem(child);
+    } else if (auto* pages = dynamic_cast<UIPageView*>(parent)) {
+      if (auto* page = dynamic_cast<UILayout*>(child)) pages->addPage(page);
+      else pages->addWidgetToPage(child, static_cast<int>(pages->getPages().size()) - 1, true);
+    } else {
+      parent->addChild(child);
+    }
+  }
+
+  void tooDeep(const Fields& r) {
+    SGLog("layout %s: widget \"%s\" lies deeper than %d levels; skipped with its children", m_file.c_str(),
+          r.str(LK_NAME).c_str(), UILayoutReader::kMaxDepth);
+  }
+
+  static ActionFrame frameOf(const Fields& r) {
+    ActionFrame f;
+    f.frame = std::max(0, r.integer(LK_FRAME));
+    if ((f.hasPosition = r.has(LK_POSITION))) f.position = SGPoint(coordinate(r.f[LK_POSITION].a), coordinate(r.f[LK_POSITION].b));
+    if ((f.hasScale = r.has(LK_SCALE))) {
+      f.scaleX = coordinate(r.f[LK_SCALE].a);
+      f.scaleY = coordinate(r.f[LK_SCALE].b);
+    }
+    if ((f.hasRotation = r.has(LK_ROTATION))) f.rotation = coordinate(r.num(LK_ROTATION));
+    if ((f.hasOpacity = r.has(LK_OPACITY))) f.opacity = static_cast<int>(r.clampedFloat(LK_OPACITY, 0, 255, 255));
+    if ((f.hasColor = r.has(LK_COLOR))) f.color = r.f[LK_COLOR].color;
+    return f;
+  }
+
+  // The timelines, their nodes pointing at the widgets of `root` they name.
+  void storeAnimations(UIWidget* root, const std::vector<PendingAnimation>& animations) {
+    UIActionStore* store = UIActionStore::getInstance();
+    store->removeFile(m_file);
+    for (const PendingAnimation& a : animations) {
+      ActionObject* action = ActionObject::create();
+      action->setName(a.name);
+      action->setUnitTime(a.unitTime);
+      action->setLoop(a.loop);
+      for (const PendingNode& n : a.nodes) {
+        UIWidget* target = UIHelper::seekWidgetByName(root, n.widget.c_str());
+        if (!target) {
+          SGLog("layout %s: timeline \"%s\" names no widget \"%s\"; that track is left out", m_file.c_str(),
+                a.name.c_str(), n.widget.c_str());
+          continue;
+        }
+        ActionNode* node = ActionNode::create();
+        node->setTarget(target);
+        for (const ActionFrame& f : n.frames) node->addFrame(f);
+        action->addActionNode(node);
+      }
+      store->add(m_file, action);
+    }
+  }
+
+ private:
+  static UIWidget* make(const std::string& kind) {
+    if (kind == "Widget") return UIWidget::create();
+    if (kind == "Layout") return UILayout::create();
+    if (kind == "Button") return UIButton::create();
+    if (kind == "Label") return UILabel::create();
+    if (kind == "ImageView") return UIImageView::create();
+    if (kind == "TextField") return UITextField::create();
+    if (kind == "LabelAtlas") return UILabelAtlas::create();
+    if (kind == "Slider") return UISlider::create();
+    if (kind == "LoadingBar") return UILoadingBar::create();
+    if (kind == "ScrollView") return UIScrollView::create();
+    if (kind == "ListView") return UIListView::create();
+    if (kind == "PageView") return UIPageView::create();
+    return nullptr;
+  }
+
+  // The image's name when the file is there; empty (logged) when it is not.
+  std::string image(const Fields& r, int key) {
+    if (!r.has(key)) return std::string();
+    std::string name = r.str(key);
+    if (name.empty()) return name;
+    SGFileUtils* files = SGFileUtils::getInstance();
+    if (files->isFileExist(files->fullPathForFilename(name.c_str()))) return name;
+    SGLog("layout %s: image \"%s\" (%s of \"%s\") not found; left out", m_file.c_str(), name.c_str(), kKeys[key].name,
+          r.str(LK_NAME).c_str());
+    return std::string();
+  }
+
+  static const char* orNull(const std::string& s) { return s.empty() ? nullptr : s.c_str(); }
+
+  void applyLayout(UILayout* l, const Fields& r) {
+    const std::string bg = image(r, LK_BACKGROUND_IMAGE);
+    if (!bg.empty()) l->setBackGroundImage(bg.c_str());
+    if (r.has(LK_SCALE9)) l->setBackGroundImageScale9Enabled(r.flag(LK_SCALE9, false));
+    if (r.has(LK_BACKGROUND_COLOR_TYPE))
+      l->setBackGroundColorType(static_cast<LayoutBackGroundColorType>(std::max(0, std::min(2, r.integer(LK_BACKGROUND_COLOR_TYPE)))));
+    if (r.has(LK_BACKGROUND_COLOR)) l->setBackGroundColor(r.f[LK_BACKGROUND_COLOR].color);
+    if (r.has(LK_BACKGROUND_COLOR_OPACITY))
+      l->setBackGroundColorOpacity(static_cast<uint8_t>(r.clampedFloat(LK_BACKGROUND_COLOR_OPACITY, 0, 255, 255)));
+    if (r.has(LK_CLIPPING)) l->setClippingEnabled(r.flag(LK_CLIPPING, false));
+    if (r.has(LK_LAYOUT_TYPE)) l->setLayoutType(static_cast<LayoutType>(std::max(0, std::min(3, r.integer(LK_LAYOUT_TYPE)))));
+  }
+
+  void applyKind(UIWidget* w, const Fields& r) {
+    if (auto* l = dynamic_cast<UILayout*>(w)) applyLayout(l, r);
+    if (auto* s = dynamic_cast<UIScrollView*>(w)) {
+      if (r.has(LK_DIRECTION)) s->setDirection(r.integer(LK_DIRECTION));
+      if (r.has(LK_BOUNCE)) s->setBounceEnabled(r.flag(LK_BOUNCE, false));
+      if (r.has(LK_SIZE)) s->setSize(sizeOf(r, LK_SIZE));
+      if (r.has(LK_INNER_SIZE)) s->setInnerContainerSize(sizeOf(r, LK_INNER_SIZE));
+    }
+    if (auto* list = dynamic_cast<UIListView*>(w)) {
+      if (r.has(LK_ITEMS_MARGIN)) list->setItemsMargin(coordinate(r.num(LK_ITEMS_MARGIN)));
+      if (r.has(LK_GRAVITY)) list->setGravity(r.integer(LK_GRAVITY));
+    } else if (auto* b = dynamic_cast<UIButton*>(w)) {
+      const std::string n = image(r, LK_NORMAL), p = image(r, LK_PRESSED), d = image(r, LK_DISABLED);
+      if (r.has(LK_SCALE9)) b->setScale9Enabled(r.flag(LK_SCALE9, false));
+      b->loadTextures(orNull(n), orNull(p), orNull(d));
+      if (r.has(LK_TITLE)) b->setTitleText(r.str(LK_TITLE));
+      if (r.has(LK_FONT_SIZE)) b->setTitleFontSize(r.clampedFloat(LK_FONT_SIZE, 1, 512, 14));
+      if (r.has(LK_FONT_NAME)) b->setTitleFontName(r.str(LK_FONT_NAME));
+    } else if (auto* label = dynamic_cast<UILabel*>(w)) {
+      if (r.has(LK_FONT_SIZE)) label->setFontSize(static_cast<int>(r.clampedFloat(LK_FONT_SIZE, 1, 512, 20)));
+      if (r.has(LK_FONT_NAME)) label->setFontName(r.str(LK_FONT_NAME));
+      if (r.has(LK_TEXT)) label->setText(r.str(LK_TEXT));
+    } else if (auto* iv = dynamic_cast<UIImageView*>(w)) {
+      if (r.has(LK_SCALE9)) iv->setScale9Enabled(r.flag(LK_SCALE9, false));
+      const std::string img = image(r, LK_IMAGE);
+      if (!img.empty()) iv->loadTexture(img.c_str());
+    } else if (auto* field = dynamic_cast<UITextField*>(w)) {
+      if (r.has(LK_FONT_SIZE)) field->setFontSize(static_cast<int>(r.clampedFloat(LK_FONT_SIZE, 1, 512, 20)));
+      if (r.has(LK_MAX_LENGTH)) {
+        field->setMaxLengthEnabled(true);
+        field->setMaxLength(static_cast<int>(r.clampedFloat(LK_MAX_LENGTH, 0, 1 << 20, 10)));
+      }
+      if (r.has(LK_PLACE_HOLDER)) field->setPlaceHolder(r.str(LK_PLACE_HOLDER));
+      if (r.has(LK_TEXT)) field->setText(r.str(LK_TEXT));
+    } else if (auto* atlas = dynamic_cast<UILabelAtlas*>(w)) {
+      const std::string map = image(r, LK_CHAR_MAP);
+      const int iw = static_cast<int>(r.clampedFloat(LK_ITEM_WIDTH, 0, 4096, 0));
+      const int ih = static_cast<int>(r.clampedFloat(LK_ITEM_HEIGHT, 0, 4096, 0));
+      if (!map.empty() && iw > 0 && ih > 0) atlas->setProperty(r.str(LK_TEXT), map, iw, ih, r.str(LK_START_CHAR));
+    } else if (auto* slider = dynamic_cast<UISlider*>(w)) {
+      const std::string bar = image(r, LK_BAR), progress = image(r, LK_PROGRESS_BAR), ball = image(r, LK_BALL);
+      if (!bar.empty()) slider->loadBarTexture(bar.c_str());
+      if (!progress.empty()) slider->loadProgressBarTexture(progress.c_str());
+      if (!ball.empty()) slider->loadSlidBallTextures(ball.c_str(), nullptr, nullptr);
+      if (r.has(LK_PERCENT)) slider->setPercent(static_cast<int>(r.clampedFloat(LK_PERCENT, 0, 100, 0)));
+    } else if (auto* bar = dynamic_cast<UILoadingBar*>(w)) {
+      const std::string img = image(r, LK_IMAGE);
+      if (!img.empty()) bar->loadTexture(img.c_str());
+      if (r.has(LK_DIRECTION)) bar->setDirection(std::max(0, std::min(1, r.integer(LK_DIRECTION))));
+      if (r.has(LK_PERCENT)) bar->setPercent(static_cast<int>(r.clampedFloat(LK_PERCENT, 0, 100, 100)));
+    }
+  }
+
+  static SGSize sizeOf(const Fields& r, int k) {
+    return SGSize(std::max(0.0f, coordinate(r.f[k].a)), std::max(0.0f, coordinate(r.f[k].b)));
+  }
+
+  static void applyCommon(UIWidget* w, const Fields& r) {
+    if (r.has(LK_NAME)) w->setName(r.str(LK_NAME).c_str());
+    if (r.has(LK_TAG)) w->setTag(r.integer(LK_TAG));
+    if (r.has(LK_ANCHOR)) w->setAnchorPoint(SGPoint(coordinate(r.f[LK_ANCHOR].a), coordinate(r.f[LK_ANCHOR].b)));
+    if (r.has(LK_SIZE)) w->setSize(sizeOf(r, LK_SIZE));
+    if (r.has(LK_SIZE_PERCENT)) {
+      w->setSizeType(SIZE_PERCENT);
+      w->setSizePercent(SGPoint(coordinate(r.f[LK_SIZE_PERCENT].a), coordinate(r.f[LK_SIZE_PERCENT].b)));
+    }
+    if (r.has(LK_POSITION)) w->setPosition(SGPoint(coordinate(r.f[LK_POSITION].a), coordinate(r.f[LK_POSITION].b)));
+    if (r.has(LK_POSITION_PERCENT)) {
+      w->setPositionType(POSITION_PERCENT);
+      w->setPositionPercent(SGPoint(coordinate(r.f[LK_POSITION_PERCENT].a), coordinate(r.f[LK_POSITION_PERCENT].b)));
+    }
+    if (r.has(LK_VISIBLE)) w->setVisible(r.flag(LK_VISIBLE, true));
+    if (r.has(LK_ENABLED)) w->setEnabled(r.flag(LK_ENABLED, true));
+    if (r.has(LK_TOUCH_ENABLED)) w->setTouchEnabled(r.flag(LK_TOUCH_ENABLED, false));
+    if (r.has(LK_ZORDER)) w->setZOrder(r.integer(LK_ZORDER));
+    if (r.has(LK_SCALE)) {
+      w->setScaleX(coordinate(r.f[LK_SCALE].a));
+      w->setScaleY(coordinate(r.f[LK_SCALE].b));
+    }
+    if (r.has(LK_ROTATION)) w->setRotation(coordinate(r.num(LK_ROTATION)));
+    if (r.has(LK_OPACITY)) w->setOpacity(static_cast<uint8_t>(r.clampedFloat(LK_OPACITY, 0, 255, 255)));
+    if (r.has(LK_COLOR)) w->setColor(r.f[LK_COLOR].color);
+    if (r.has(LK_RELATIVE_NAME) || r.has(LK_ALIGN)) {
+      const int align = std::max(0, std::min(static_cast<int>(RELATIVE_LOCATION_BELOW_RIGHTALIGN), r.integer(LK_ALIGN)));
+      w->setLayoutParameter(UILayoutParameter::createRelative(static_cast<UIRelativeAlign>(align), UIMargin(),
+                                                              r.str(LK_RELATIVE_NAME).c_str()));
+    }
+  }
+
+  std::string m_file;
+};
+
+// ---------------------------------------------------------------- [SECTION] the JSON form
+
+using JsonValue = rapidjson::Value;
+
+uint8_t colourPart(const JsonValue& v) {
+  const double d = v.GetDouble();
+  return static_cast<uint8_t>(std::isfinite(d) ? std::max(0.0, std::min(255.0, d)) : 0);
+}
+
+// The members of a JSON object that are in the key table, by their type;
+// members of another type are passed over.
+Fields jsonFields(const JsonValue& object) {
+  Fields r;
+  for (auto m = object.MemberBegin(); m != object.MemberEnd(); ++m) {
+    const int k = keyNamed(std::string_view(m->name.GetString(), m->name.GetStringLength()));
+    if (k < 0) continue;
+    const JsonValue& v = m->value;
+    switch (kKeys[k].type) {
+      case LV_NUMBER:
+        if (v.IsNumber()) r.setNumber(k, v.GetDouble());
+        break;
+      case LV_STRING:
+        if (v.IsString()) {
+          r.f[k].type = LV_STRING;
+          r.f[k].text = std::string_view(v.GetString(), v.GetStringLength());
+        }
+        break;
+      case LV_BOOL:
+        if (v.IsBool()) {
+          r.f[k].type = LV_BOOL;
+          r.f[k].flag = v.GetBool();
+        }
+        break;
+      case LV_PAIR:
+        if (v.IsArray() && v.Size() == 2 && v[0].IsNumber() && v[1].IsNumber()) r.setPair(k, v[0].GetDouble(), v[1].GetDouble());
+        break;
+      case LV_COLOR:
+        if (v.IsArray() && v.Size() == 3 && v[0].IsNumber() && v[1].IsNumber() && v[2].IsNumber()) {
+          r.f[k].type = LV_COLOR;
+          r.f[k].color = sgColor3B{colourPart(v[0]), colourPart(v[1]), colourPart(v[2])};
+        }
+        break;
+    }
+  }
+  return r;
+}
+
+const JsonValue* member(const JsonValue& object, const char* name) {
+  auto m = object.FindMember(name);
+  return m == object.MemberEnd() ? nullptr : &m->value;
+}
+
+const JsonValue* arrayMember(const JsonValue& object, const char* name) {
+  const JsonValue* v = member(object, name);
+  return v && v->IsArray() ? v : nullptr;
+}
+
+UIWidget* treeFromJson(const JsonValue& rootObject, TreeBuilder& builder) {
+  struct Pending {
+    const JsonValue* object;
+    UIWidget* parent;
+    int depth;
+  };
+  UIWidget* root = nullptr;
+  std::vector<Pending> pending{{&rootObject, nullptr, 0}};
+  while (!pending.empty()) {
+    const Pending p = pending.back();
+    pending.pop_back();
+    const Fields r = jsonFields(*p.object);
+    if (p.depth >= UILayoutReader::kMaxDepth) {
+      builder.tooDeep(r);
+      continue;
+    }
+    UIWidget* w = builder.build(r);
+    if (!w) {
+      if (!p.parent) return nullptr;  // the root's kind unknown: nothing to show
+      continue;
+    }
+    if (p.parent) builder.attach(p.parent, w);
+    else root = w;
+    if (const JsonValue* children = arrayMember(*p.object, "children")) {
+      for (rapidjson::SizeType i = children->Size(); i-- > 0;)
+        if ((*children)[i].IsObject()) pending.push_back({&(*children)[i], w, p.depth + 1});
+    }
+  }
+  return root;
+}
+
+std::vector<PendingAnimation> animationsFromJson(const JsonValue& document) {
+  std::vector<PendingAnimation> out;
+  const JsonValue* animations = arrayMember(document, "animations");
+  if (!animations) return out;
+  for (const JsonValue& a : animations->GetArray()) {
+    if (!a.IsObject()) continue;
+    const Fields ar = jsonFields(a);
+    PendingAnimation pa;
+    pa.name = ar.str(LK_NAME);
+    pa.unitTime = static_cast<float>(ar.num(LK_UNIT_TIME, 0.1));
+    pa.loop = ar.flag(LK_LOOP, false);
+    if (const JsonValue* nodes = arrayMember(a, "nodes")) {
+      for (const JsonValue& n : nodes->GetArray()) {
+        if (!n.IsObject()) continue;
+        PendingNode pn;
+        pn.widget = jsonFields(n).str(LK_WIDGET);
+        if (const JsonValue* frames = arrayMember(n, "frames"))
+          for (const JsonValue& f : frames->GetArray())
+            if (f.IsObject()) pn.frames.push_back(TreeBuilder::frameOf(jsonFields(f)));
+        pa.nodes.push_back(std::move(pn));
+      }
+    }
+    out.push_back(std::move(pa));
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- [SECTION] the binary form
+
+constexpr unsigned char kMagic[4] = {'S', '2', 'D', 'L'};
+constexpr uint16_t kBinaryVersion = 1;
+
+// A forward reader that turns every read past the end into a failure.
+class Cursor {
+ public:
+  Cursor(const unsigned char* p, std::size_t size) : m_p(p), m_end(p + size) {}
+  bool ok() const { return m_ok; }
+  std::size_t left() const { return static_cast<std::size_t>(m_end - m_p); }
+  bool atEnd() const { return m_p == m_end; }
+  const unsigned char* take(std::size_t n) {
+    if (!m_ok || left() < n) {
+      m_ok = false;
+      return nullptr;
+    }
+    const unsigned char* p = m_p;
+    m_p += n;
+    return p;
+  }
+  uint8_t u8() {
+    const unsigned char* p = take(1);
+    return p ? p[0] : 0;
+  }
+  uint16_t u16() {
+    const unsigned char* p = take(2);
+    return p ? static_cast<uint16_t>(p[0] | p[1] << 8) : 0;
+  }
+  uint32_t u32() {
+    const unsigned char* p = take(4);
+    return p ? static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+                   static_cast<uint32_t>(p[3]) << 24
+             : 0;
+  }
+  double f64() {
+    const unsigned char* p = take(8);
+    if (!p) return 0;
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+  }
+  void fail() { m_ok = false; }
+
+ private:
+  const unsigned char* m_p;
+  const unsigned char* m_end;
+  bool m_ok = true;
+};
+
+class BinaryLayout {
+ public:
+  BinaryLayout(const unsigned char* data, std::size_t size) : m_in(data, size) {}
+
+  bool readHeader() {
+    const unsigned char* magic = m_in.take(4);
+    if (!magic || std::memcmp(magic, kMagic, 4) != 0) return false;
+    if (m_in.u16() != kBinaryVersion) return false;
+    m_in.u16();  // flags, none yet
+    const uint32_t count = m_in.u32();
+    if (!m_in.ok() || count > m_in.left() / 4) return false;
+    m_strings.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t length = m_in.u32();
+      const unsigned char* p = m_in.take(length);
+      if (!p) return false;
+      m_strings.emplace_back(reinterpret_cast<const char*>(p), length);
+    }
+    return m_in.ok();
+  }
+
+  // One record: a count, then key, type and value per field. Unknown keys are
+  // passed over; a type the format does not have makes the file corrupt.
+  bool readFields(Fields* r) {
+    const uint8_t count = m_in.u8();
+    for (uint8_t i = 0; i < count && m_in.ok(); ++i) {
+      const uint8_t key = m_in.u8(), type = m_in.u8();
+      Field v;
+      v.type = static_cast<LayoutValueType>(type);
+      switch (type) {
+        case LV_NUMBER: v.a = m_in.f64(); break;
+        case LV_STRING: {
+          const uint32_t index = m_in.u32();
+          if (index >= m_strings.size()) return false;
+          v.text = m_strings[index];
+          break;
+        }
+        case LV_BOOL: v.flag = m_in.u8() != 0; break;
+        case LV_PAIR:
+          v.a = m_in.f64();
+          v.b = m_in.f64();
+          break;
+        case LV_COLOR:
+          v.color.r = m_in.u8();
+          v.color.g = m_in.u8();
+          v.color.b = m_in.u8();
+          break;
+        default: return false;
+      }
+      if (key >= LK_COUNT || kKeys[key].type != type) continue;
+      if (type == LV_NUMBER) r->setNumber(key, v.a);
+      else if (type == LV_PAIR) r->setPair(key, v.a, v.b);
+      else r->f[key] = v;
+    }
+    return m_in.ok();
+  }
+
+  // A count of records that follow, each at least `minimum` bytes long.
+  bool readCount(uint32_t* count, std::size_t minimum) {
+    *count = m_in.u32();
+    return m_in.ok() && *count <= m_in.left() / minimum;
+  }
+
+  // The widgets in pre-order, each followed by its child count.
+  bool readTree(TreeBuilder& builder, UIWidget** root) {
+    struct Open {
+      UIWidget* widget;  // null: inside a skipped subtree
+      uint32_t childrenLeft;
+      int depth;
+    };
+    std::vector<Open> open;
+    bool first = true;
+    while (first || !open.empty()) {
+      Fields r;
+      if (!readFields(&r)) return false;
+      uint32_t children = 0;
+      if (!readCount(&children, 5)) return false;
+      Open* parent = open.empty() ? nullptr : &open.back();
+      const int depth = parent ? parent->depth + 1 : 0;
+      const bool skipping = parent && !parent->widget;
+      UIWidget* w = nullptr;
+      if (!skipping) {
+        if (depth >= UILayoutReader::kMaxDepth) builder.tooDeep(r);
+        else w = builder.build(r);
+        if (!w && first) return false;  // the root's kind unknown: nothing to show
+        if (w && parent) builder.attach(parent->widget, w);
+        if (first) *root = w;
+      }
+      first = false;
+      if (parent) --parent->childrenLeft;
+      open.push_back({w, children, depth});
+      while (!open.empty() && open.back().childrenLeft == 0) open.pop_back();
+    }
+    return true;
+  }
+
+  bool readAnimations(std::vector<PendingAnimation>* out) {
+    uint32_t count = 0;
+    if (!readCount(&count, 9)) return false;
+    for (uint32_t a = 0; a < count; ++a) {
+      Fields ar;
+      if (!readFields(&ar)) return false;
+      PendingAnimation pa;
+      pa.name = ar.str(LK_NAME);
+      pa.unitTime = static_cast<float>(ar.num(LK_UNIT_TIME, 0.1));
+      pa.loop = ar.flag(LK_LOOP, false);
+      uint32_t nodes = 0;
+      if (!readCount(&nodes, 5)) return false;
+      for (uint32_t n = 0; n < nodes; ++n) {
+        Fields nr;
+        if (!readFields(&nr)) return false;
+        PendingNode pn;
+        pn.widget = nr.str(LK_WIDGET);
+        uint32_t frames = 0;
+        if (!readCount(&frames, 1)) return false;
+        for (uint32_t f = 0; f < frames; ++f) {
+          Fields fr;
+          if (!readFields(&fr)) return false;
+          pn.frames.push_back(TreeBuilder::frameOf(fr));
+        }
+        pa.nodes.push_back(std::move(pn));
+      }
+      out->push_back(std::move(pa));
+    }
+    return m_in.ok() && m_in.atEnd();
+  }
+
+ private:
+  Cursor m_in;
+  std::vector<std::string_view> m_strings;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- [SECTION] files
+
+UILayoutReader* UILayoutReader::getInstance() {
+  static UILayoutReader reader;
+  return &reader;
+}
+
+const char* UILayoutReader::keyName(int key) { return key >= 0 && key < LK_COUNT ? kKeys[key].name : nullptr; }
+LayoutValueType UILayoutReader::keyType(int key) {
+  return key >= 0 && key < LK_COUNT ? kKeys[key].type : static_cast<LayoutValueType>(0);
+}
+
+UIWidget* UILayoutReader::widgetFromJsonData(const char* data, std::size_t size, const std::string& fileName) {
+  rapidjson::Document doc;
+  doc.Parse<rapidjson::kParseIterativeFlag>(data, size);
+  if (doc.HasParseError() || !doc.IsObject()) {
+    SGLog("layout %s: not a layout file (no JSON object)", fileName.c_str());
+    return nullptr;
+  }
+  const JsonValue* format = member(doc, "format");
+  const JsonValue* root = member(doc, "root");
+  if (!format || !format->IsString() || std::strcmp(format->GetString(), "stage2d-layout") != 0 || !root ||
+      !root->IsObject()) {
+    SGLog("layout %s: not a layout file (no format \"stage2d-layout\" with a root widget)", fileName.c_str());
+    return nullptr;
+  }
+  TreeBuilder builder(fileName);
+  UIWidget* tree = treeFromJson(*root, builder);
+  if (tree) builder.storeAnimations(tree, animationsFromJson(doc));
+  return tree;
+}
+
+UIWidget* UILayoutReader::widgetFromBinaryData(const unsigned char* data, std::size_t size,
+                                               const std::string& fileName) {
+  BinaryLayout in(data, size);
+  TreeBuilder builder(fileName);
+  UIWidget* root = nullptr;
+  std::vector<PendingAnimation> animations;
+  if (!in.readHeader() || !in.readTree(builder, &root) || !root || !in.readAnimations(&animations)) {
+    SGLog("layout %s: not a binary layout file, or a cut or corrupt one", fileName.c_str());
+    return nullptr;  // what was built is autoreleased
+  }
+  builder.storeAnimations(root, animations);
+  return root;
+}
+
+namespace {
+
+// The whole file, or false (logged) when it cannot be read.
+bool readWhole(const char* fileName, std::vector<unsigned char>* bytes) {
+  SGFileUtils* files = SGFileUtils::getInstance();
+  unsigned long size = 0;
+  unsigned char* data = fileName && *fileName
+                            ? files->getFileData(files->fullPathForFilename(fileName).c_str(), "rb", &size)
+                            : nullptr;
+  if (!data) {
+    SGLog("layout %s: cannot be read", fileName ? fileName : "");
+    return false;
+  }
+  bytes->assign(data, data + size);
+  free(data);
+  return true;
+}
+
+}  // namespace
+
+UIWidget* UILayoutReader::widgetFromJsonFile(const char* fileName) {
+  std::vector<unsigned char> bytes;
+  if (!readWhole(fileName, &bytes)) return nullptr;
+  return widgetFromJsonData(reinterpret_cast<const char*>(bytes.data()), bytes.size(), fileName);
+}
+
+UIWidget* UILayoutReader::widgetFromBinaryFile(const char* fileName) {
+  std::vector<unsigned char> bytes;
+  if (!readWhole(fileName, &bytes)) return nullptr;
+  return widgetFromBinaryData(bytes.data(), bytes.size(), fileName);
+}
+
+}  // namespace extension
+}  // namespace stage2d
