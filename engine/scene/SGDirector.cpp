@@ -170,7 +170,6 @@ void SGDirector::popToSceneStackLevel(int level) {
 void SGDirector::setNextScene() {
   SGScene* next = m_nextScene;
   m_nextScene = nullptr;
-  const bool runningIsTransition = m_runningScene && m_runningScene->isTransition();
   const bool nextIsTransition = next->isTransition();
   if (m_runningScene && !nextIsTransition) {
     if (m_runningScene->isRunning()) {
@@ -182,7 +181,9 @@ void SGDirector::setNextScene() {
   next->retain();
   SG_SAFE_RELEASE(m_runningScene);
   m_runningScene = next;
-  if (!runningIsTransition && !m_runningScene->isRunning()) {
+  // A transition's incoming scene is running already; a scene that replaced a
+  // transition before its end is not, and enters here.
+  if (!m_runningScene->isRunning()) {
     m_runningScene->onEnter();
     m_runningScene->onEnterTransitionDidFinish();
   }

@@ -58,6 +58,7 @@ class SGDirector : public SGObject {
   void popToSceneStackLevel(int level);    // level 0 ends, 1 is the root
   void replaceScene(SGScene* scene);       // the replaced scene gets onExit and cleanup
   SGScene* getRunningScene() const { return m_runningScene; }
+  SGScene* getNextScene() const { return m_nextScene; }   // asked for, taking effect at the next frame's change
   unsigned int getSceneStackDepth() const { return m_scenesStack->count(); }
   bool isSendCleanupToScene() const { return m_sendCleanupToScene; }
   void setNotificationNode(SGNode* node);  // retained; visited after the scene every frame

@@ -42,6 +42,15 @@ sgGridSize tileGrid(const SGSize& win) {
   return sgGridSize(x > 0 ? x : 1, 12);
 }
 
+// The tag of the actions a transition runs, so that one cut short can stop them.
+constexpr int kTransitionAction = 0x7A5C7A5C;
+
+void runTagged(SGNode* node, SGAction* action) {
+  if (!action) return;
+  action->setTag(kTransitionAction);
+  node->runAction(action);
+}
+
 void resetScene(SGNode* scene, bool visible) {
   scene->setVisible(visible);
   scene->setPosition(SGPointZero);
@@ -69,6 +78,14 @@ bool SGTransitionScene::initWithDuration(float t, SGScene* scene) {
   SGScene* out = SGDirector::getInstance()->getRunningScene();
   if (scene == out) throw std::invalid_argument("the incoming scene is the running scene");
   if (!SGScene::init()) return false;
+  // Over a running transition, the scene it brings in is the one to leave.
+  SG_SAFE_RELEASE_NULL(m_superseded);
+  auto* running = dynamic_cast<SGTransitionScene*>(out);
+  if (running && running != this && running->m_inScene && running->m_inScene != scene) {
+    m_superseded = running;
+    m_superseded->retain();
+    out = running->m_inScene;
+  }
   m_duration = t > 0 ? t : 0;
   SG_SAFE_RETAIN(scene);
   SG_SAFE_RELEASE(m_inScene);
@@ -84,6 +101,7 @@ bool SGTransitionScene::initWithDuration(float t, SGScene* scene) {
 SGTransitionScene::~SGTransitionScene() {
   SG_SAFE_RELEASE(m_inScene);
   SG_SAFE_RELEASE(m_outScene);
+  SG_SAFE_RELEASE(m_superseded);
 }
 
 SGSize SGTransitionScene::winSize() const { return SGDirector::getInstance()->getWinSize(); }
@@ -128,24 +146,52 @@ void SGTransitionScene::onEnter() {
     SGLog("SGTransitionScene: entered without being initialised; it shows nothing and never ends");
     return;
   }
+  m_cameByReplace = SGDirector::getInstance()->isSendCleanupToScene();
+  if (m_superseded) {
+    m_superseded->supersede();
+    SG_SAFE_RELEASE_NULL(m_superseded);
+  }
   if (m_outScene->isRunning()) m_outScene->onExitTransitionDidStart();
   if (!m_inScene->isRunning()) m_inScene->onEnter();
 }
 
+// A transition that did not get to its end (a plain scene replaced it) takes
+// its incoming scene off the stage too.
 void SGTransitionScene::onExit() {
   SGScene::onExit();
   if (!m_inScene) return;
   if (m_outScene->isRunning()) m_outScene->onExit();
-  m_inScene->onEnterTransitionDidFinish();
+  if (m_finished) m_inScene->onEnterTransitionDidFinish();
+  else if (m_inScene->isRunning()) m_inScene->onExit();
+}
+
+void SGTransitionScene::supersede() {
+  m_finished = true;
+  for (SGNode* node : {static_cast<SGNode*>(this), static_cast<SGNode*>(m_inScene), static_cast<SGNode*>(m_outScene)}) {
+    while (node->getActionByTag(kTransitionAction)) node->stopActionByTag(kTransitionAction);
+  }
+  resetScene(m_inScene, true);
+  if (isRunning()) {
+    onExitTransitionDidStart();
+    onExit();
+  }
+  m_sendCleanupToScene = m_cameByReplace;
+  cleanup();
 }
 
 void SGTransitionScene::cleanup() {
   SGScene::cleanup();
-  if (m_sendCleanupToScene && m_outScene) m_outScene->cleanup();
+  if (!m_inScene) return;
+  if (!m_finished) {   // replaced before its end: both scenes are done with
+    if (m_cameByReplace) m_outScene->cleanup();
+    m_inScene->cleanup();
+    return;
+  }
+  if (m_sendCleanupToScene) m_outScene->cleanup();
 }
 
 void SGTransitionScene::finish() {
-  if (!m_inScene) return;
+  if (!m_inScene || m_finished) return;
   resetScene(m_inScene, true);
   resetScene(m_outScene, false);
   scheduleOnce(schedule_selector(SGTransitionScene::setNewScene), 0);
@@ -154,6 +200,9 @@ void SGTransitionScene::finish() {
 void SGTransitionScene::setNewScene(float) {
   unschedule(schedule_selector(SGTransitionScene::setNewScene));
   SGDirector* director = SGDirector::getInstance();
+  // Another scene asked for meanwhile takes over (a transition over this one ends it).
+  if (m_finished || (director->getNextScene() && director->getNextScene() != m_inScene)) return;
+  m_finished = true;
   // A transition pushed over a scene leaves that scene on the stack: it is not cleaned up.
   m_sendCleanupToScene = director->isSendCleanupToScene();
   director->replaceScene(m_inScene);
@@ -168,7 +217,7 @@ void SGTransitionScene::hideOutShowIn() {
 
 void SGTransitionScene::runFinish(SGNode* node, SGActionInterval* action) {
   SGFiniteTimeAction* done = SGCallFunc::create(this, callfunc_selector(SGTransitionScene::finish));
-  node->runAction(action ? SGSequence::create(action, done, nullptr) : static_cast<SGAction*>(done));
+  runTagged(node, action ? SGSequence::create(action, done, nullptr) : static_cast<SGAction*>(done));
 }
 
 // ---------------------------------------------------------------- oriented
@@ -228,7 +277,7 @@ void SGTransitionRotoZoom::onEnter() {
   m_outScene->setScale(1.0f);
   m_inScene->setAnchorPoint(SGPoint(0.5f, 0.5f));
   m_outScene->setAnchorPoint(SGPoint(0.5f, 0.5f));
-  m_outScene->runAction(SGSequence::create(
+  runTagged(m_outScene, SGSequence::create(
       SGSpawn::create(SGScaleTo::create(half, 0.001f), SGRotateBy::create(half, 720), nullptr),
       SGDelayTime::create(half), nullptr));
   runFinish(m_inScene, SGSequence::create(
@@ -243,7 +292,7 @@ void SGTransitionJumpZoom::onEnter() {
   const float quarter = m_duration / 4;
   m_inScene->setScale(0.5f);
   m_inScene->setPosition(SGPoint(s.width, 0));
-  m_outScene->runAction(SGSequence::create(SGScaleTo::create(quarter, 0.5f),
+  runTagged(m_outScene, SGSequence::create(SGScaleTo::create(quarter, 0.5f),
                                            SGJumpBy::create(quarter, SGPoint(-s.width, 0), s.width / 4, 2), nullptr));
   runFinish(m_inScene, SGSequence::create(SGDelayTime::create(2 * quarter),
                                           SGJumpBy::create(quarter, SGPoint(-s.width, 0), s.width / 4, 2),
@@ -298,7 +347,7 @@ void SGTransitionSlideInL::onEnter() {
   SGTransitionScene::onEnter();
   if (!m_inScene) return;
   initScenes();
-  m_inScene->runAction(easeActionWithAction(action()));
+  runTagged(m_inScene, easeActionWithAction(action()));
   runFinish(m_outScene, easeActionWithAction(action()));
 }
 
@@ -315,7 +364,7 @@ void SGTransitionShrinkGrow::onEnter() {
   m_outScene->setScale(1.0f);
   m_inScene->setAnchorPoint(SGPoint(2 / 3.0f, 0.5f));
   m_outScene->setAnchorPoint(SGPoint(1 / 3.0f, 0.5f));
-  m_inScene->runAction(easeActionWithAction(SGScaleTo::create(m_duration, 1.0f)));
+  runTagged(m_inScene, easeActionWithAction(SGScaleTo::create(m_duration, 1.0f)));
   runFinish(m_outScene, easeActionWithAction(SGScaleTo::create(m_duration, 0.01f)));
 }
 
@@ -339,11 +388,11 @@ void runFlip(SGTransitionSceneOriented* transition, SGScene* in, SGScene* out, f
   in->setScaleY(shape.scaleY);
   in->setSkewX(-side * shape.skewX);
   in->setSkewY(-side * shape.skewY);
-  out->runAction(SGSequence::create(
+  runTagged(out, SGSequence::create(
       SGSpawn::create(SGScaleTo::create(half, shape.scaleX, shape.scaleY),
                       SGSkewTo::create(half, side * shape.skewX, side * shape.skewY), nullptr),
       SGHide::create(), SGDelayTime::create(half), nullptr));
-  in->runAction(SGSequence::create(
+  runTagged(in, SGSequence::create(
       SGDelayTime::create(half), SGShow::create(),
       SGSpawn::create(SGScaleTo::create(half, 1.0f, 1.0f), SGSkewTo::create(half, 0, 0), nullptr),
       SGCallFunc::create(transition, static_cast<SEL_CallFunc>(finish)), nullptr));

@@ -11,6 +11,11 @@
 //
 // A transition draws the two scenes itself (they are not its children); a
 // scene with a grid attached (SGGrid.h) is drawn through it.
+//
+// Cut short: a transition that starts while another one runs takes that one's
+// incoming scene as its outgoing scene and ends the other at once (its
+// outgoing scene exits, its incoming one hears it finished); a plain scene that
+// replaces a running transition makes both of the transition's scenes exit.
 #pragma once
 
 #include "engine/base/SGTypes.h"
@@ -65,6 +70,7 @@ class SGTransitionScene : public SGScene {
   SGTransitionScene() = default;
   virtual void sceneOrder() { m_isInSceneOnTop = true; }
   void setNewScene(float dt);
+  void supersede();                        // another transition takes over from this one now
   static void visitScene(SGNode* scene);   // through the scene's grid, if it has one
   void runFinish(SGNode* node, SGActionInterval* action);   // node runs action, then finish()
   SGSize winSize() const;
@@ -74,6 +80,9 @@ class SGTransitionScene : public SGScene {
   float m_duration = 0;
   bool m_isInSceneOnTop = true;
   bool m_sendCleanupToScene = false;
+  bool m_cameByReplace = false;            // replaced the scene below (else pushed over it)
+  bool m_finished = false;                 // the incoming scene is the director's, or was handed on
+  SGTransitionScene* m_superseded = nullptr;   // retained: the transition this one cuts short
 };
 
 class SGTransitionSceneOriented : public SGTransitionScene {

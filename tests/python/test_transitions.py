@@ -123,6 +123,38 @@ class EveryKindTest(unittest.TestCase):
         self.assertIn(('old', 'onEnter'), calls)  # not cleaned up: it runs again
 
 
+class CutShortTest(unittest.TestCase):
+    """What a script does when a player taps twice: a new scene before the
+    transition ends. Every scene still hears enter before exit, once each."""
+
+    def start_fade(self, calls):
+        show(Recorder('a', calls))
+        del calls[:]
+        D.replaceScene(stage2d.SGTransitionFade(1.0, Recorder('b', calls)))
+        step(10)
+
+    def test_a_transition_over_a_running_one_takes_over(self):
+        calls = []
+        self.start_fade(calls)
+        c = Recorder('c', calls)
+        D.replaceScene(stage2d.SGTransitionSplitCols(0.5, c))
+        step(40)
+        self.assertIs(D.getRunningScene(), c)
+        self.assertEqual(calls, [('a', 'onExitTransitionDidStart'), ('b', 'onEnter'), ('a', 'onExit'),
+                                 ('b', 'onEnterTransitionDidFinish'), ('b', 'onExitTransitionDidStart'),
+                                 ('c', 'onEnter'), ('b', 'onExit'), ('c', 'onEnterTransitionDidFinish')])
+
+    def test_a_plain_scene_over_a_running_transition_ends_both_of_its_scenes(self):
+        calls = []
+        self.start_fade(calls)
+        c = Recorder('c', calls)
+        D.replaceScene(c)
+        step(80)
+        self.assertIs(D.getRunningScene(), c)
+        self.assertEqual(calls, [('a', 'onExitTransitionDidStart'), ('b', 'onEnter'), ('a', 'onExit'),
+                                 ('b', 'onExit'), ('c', 'onEnter'), ('c', 'onEnterTransitionDidFinish')])
+
+
 def pixel_at_centre():
     return stage2d_test.pixel(480, 320)[:3]
 
