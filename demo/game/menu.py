@@ -1,0 +1,69 @@
+"""The menu: its widgets come from layouts/menu.json; the news line is fetched
+once a run from the local news server over HTTP."""
+import stage2d
+from stage2d import HttpClient, HttpRequest
+
+import common
+import layout
+
+NEWS = {'label': None, 'asked': False}
+
+
+def on_news(client, response):
+    if response.Succeed and response.ResponseCode == 200:
+        text = response.ResponseData.strip().splitlines()
+        common.STATE['news'] = 'News: ' + (text[0][:60] if text else '')
+        common.say('news "%s"' % common.STATE['news'])
+    else:
+        common.STATE['news'] = 'News offline'
+        common.say('news offline (%d)' % response.ResponseCode)
+    show_news()
+
+
+def show_news():
+    shown = NEWS['label']
+    if shown is not None and common.STATE['news']:
+        try:
+            shown.Text = common.STATE['news']
+        except Exception:  # the menu that asked has gone
+            NEWS['label'] = None
+
+
+def ask_news(url):
+    NEWS['asked'] = True
+    if not url:
+        common.STATE['news'] = 'News offline'
+        common.say('news offline (no server)')
+        return
+    request = HttpRequest()
+    request.Url = url
+    request.RequestType = 0  # GET
+    request.Tag = 'news'
+    request.ResponseCallback = on_news
+    client = HttpClient()
+    client.TimeoutForConnect = 2
+    client.TimeoutForRead = 2
+    client.send(request)
+
+
+def scene():
+    import play
+    import scores
+    import settings
+    s = stage2d.SGScene()
+    root = common.root_layout()
+    common.background(root)
+    widgets = layout.load('layouts/menu.json', root, {
+        'play': lambda: common.go_to(play.scene()),
+        'settings': lambda: common.go_to(settings.scene()),
+        'scores': lambda: common.go_to(scores.scene()),
+    })
+    s.addChild(root)
+    s.addChild(common.Keys().setup(lambda: common.say('back on the menu: nothing to leave')))
+    NEWS['label'] = widgets.get('news')
+    if not NEWS['asked']:
+        ask_news(common.server_settings()[2])
+    show_news()
+    titles = [widgets[n].TitleText for n in ('play', 'settings', 'scores') if n in widgets]
+    common.say('menu (%s)' % ', '.join(titles))
+    return s
