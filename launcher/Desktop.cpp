@@ -95,7 +95,8 @@ struct FilteredLog {
 bool filterLog(int minLevel, const std::string& logFile) {
   static FilteredLog* out = new FilteredLog;  // never destroyed: messages may come during exit
   out->minLevel = minLevel;
-  if (!logFile.empty() && !(out->file = fopen(logFile.c_str(), "a"))) return false;
+  // Not inherited by a --watch restart, which opens it again.
+  if (!logFile.empty() && !(out->file = fopen(logFile.c_str(), "ae"))) return false;
   log::setStderr(false);
   log::addSink([](LogLevel level, const std::string& tag, const std::string& text) {
     const int shown = tag == "[python-error]" ? static_cast<int>(LogLevel::Error) : static_cast<int>(level);
