@@ -599,7 +599,7 @@ class BinaryLayout {
 
   bool readAnimations(std::vector<PendingAnimation>* out) {
     uint32_t count = 0;
-    if (!readCount(&count, 9)) return false;
+    if (!readCount(&count, 5)) return false;
     for (uint32_t a = 0; a < count; ++a) {
       Fields ar;
       if (!readFields(&ar)) return false;

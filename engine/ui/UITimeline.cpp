@@ -126,8 +126,12 @@ void ActionObject::removeActionNode(ActionNode* node) {
 
 void ActionObject::play() {
   if (m_playing) return;
-  m_playing = true;
   if (m_currentTime >= getTotalTime()) m_currentTime = 0;
+  if (getTotalTime() <= 0) {  // a single frame or none: shown, and over at once
+    updateToFrameByTime(0);
+    return;
+  }
+  m_playing = true;
   retain();  // the scheduler does not keep its targets: playing keeps the object
   SGDirector::getInstance()->getScheduler()->scheduleUpdateForTarget(this, 0, false);
   updateToFrameByTime(m_currentTime);
