@@ -40,7 +40,10 @@ const char* usageText() {
          "  --log FILE              every log line goes to FILE too\n"
          "  --log-level LEVEL       show only lines of LEVEL and above: debug, info, warn, error\n"
          "                          (default debug; the scripts' stderr counts as error)\n"
-         "  --window                show a window (GLFW) instead of the headless surface\n"
+         "  --window                show a window (GLFW) instead of the headless surface, at the\n"
+         "                          display's pace (--fixed-dt sets only the game's step); the mouse\n"
+         "                          is a touch, Escape the back key, M the menu key, hiding the\n"
+         "                          window pauses the game\n"
          "  --record FILE           with --window: write the session's mouse, keys and pauses to\n"
          "                          FILE as an --input file that replays it frame for frame\n"
          "  --scripts DIR           read the game's modules from DIR, a folder of .py files, instead\n"
@@ -49,6 +52,9 @@ const char* usageText() {
          "  --fresh-writable        copy the assets' archives into the writable folder again (an\n"
          "                          archive already there is kept otherwise, as on the device)\n"
          "  --strict                exit with 5 if any script error was reported during the run\n"
+         "  --stats                 draw frame statistics over the game: frames per second, the last\n"
+         "                          120 frame times, draw calls, nodes, time in Python callbacks\n"
+         "  --stats-file FILE       write one CSV row of frame statistics a frame to FILE\n"
          "  --jvm                   start a JVM with the project's Java classes, so the Java bridge\n"
          "                          reaches the platform classes\n"
          "  --help                  this text\n"
@@ -218,6 +224,11 @@ bool parseOptions(int argc, char** argv, const std::string& defaultAssets, Optio
     } else if (a == "--record") {
       if (!needValue(i, argc, a, error)) return false;
       o->recordFile = argv[++i];
+    } else if (a == "--stats") {
+      o->stats = true;
+    } else if (a == "--stats-file") {
+      if (!needValue(i, argc, a, error)) return false;
+      o->statsFile = argv[++i];
     } else if (a == "--log-level") {
       if (!needValue(i, argc, a, error)) return false;
       if (!parseLogLevel(argv[++i], &o->logLevel)) {
