@@ -9,6 +9,7 @@
 #include "engine/actions/SGActionInterval.h"
 #include "engine/actions/SGActionProgressTimer.h"
 #include "engine/actions/SGActionTransform.h"
+#include "engine/input/SGTouchDispatcher.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/SGGrid.h"
 #include "engine/renderer/SGRenderTexture.h"
@@ -151,6 +152,8 @@ void SGTransitionScene::onEnter() {
     m_superseded->supersede();
     SG_SAFE_RELEASE_NULL(m_superseded);
   }
+  // No touches while the scenes change: a tap must not start a second change.
+  if (SGTouchDispatcher* touches = SGDirector::getInstance()->getTouchDispatcher()) touches->setDispatchEvents(false);
   if (m_outScene->isRunning()) m_outScene->onExitTransitionDidStart();
   if (!m_inScene->isRunning()) m_inScene->onEnter();
 }
@@ -160,6 +163,7 @@ void SGTransitionScene::onEnter() {
 void SGTransitionScene::onExit() {
   SGScene::onExit();
   if (!m_inScene) return;
+  if (SGTouchDispatcher* touches = SGDirector::getInstance()->getTouchDispatcher()) touches->setDispatchEvents(true);
   if (m_outScene->isRunning()) m_outScene->onExit();
   if (m_finished) m_inScene->onEnterTransitionDidFinish();
   else if (m_inScene->isRunning()) m_inScene->onExit();

@@ -7,7 +7,8 @@
 //   the transition enters:  out.onExitTransitionDidStart(), in.onEnter()
 //   the transition ends:    out.onExit(), in.onEnterTransitionDidFinish()
 // so the incoming scene runs from the start of the transition on, and the
-// outgoing one stops when it is no longer seen.
+// outgoing one stops when it is no longer seen. Touches are not dispatched
+// while a transition runs.
 //
 // A transition draws the two scenes itself (they are not its children); a
 // scene with a grid attached (SGGrid.h) is drawn through it.

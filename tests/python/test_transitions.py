@@ -155,6 +155,33 @@ class CutShortTest(unittest.TestCase):
                                  ('b', 'onExit'), ('c', 'onEnter'), ('c', 'onEnterTransitionDidFinish')])
 
 
+class TouchTest(unittest.TestCase):
+    def test_touches_wait_for_the_end_of_a_transition(self):
+        taps = []
+
+        class Tapped(SGLayer):
+            def sgTouchBegan(self, touch):
+                taps.append(touch.ID)
+                return True
+
+        def tap(touch_id):
+            stage2d_test.touch(0, touch_id, 100, 100)
+            stage2d_test.touch(2, touch_id, 100, 100)
+
+        show(Recorder('old', []))
+        new = Recorder('new', [])
+        layer = Tapped()
+        layer.TouchEnabled = True
+        layer.TouchMode = 1   # one touch at a time: sgTouchBegan
+        new.addChild(layer)
+        D.replaceScene(stage2d.SGTransitionFade(0.2, new))
+        step(3)
+        tap(1)
+        step(20)
+        tap(2)
+        self.assertEqual(taps, [2])
+
+
 def pixel_at_centre():
     return stage2d_test.pixel(480, 320)[:3]
 
