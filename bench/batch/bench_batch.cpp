@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/base/SGObject.h"
+#include "bench/common/HeadlessStage.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SGGLSurface.h"
@@ -175,23 +176,9 @@ int main(int argc, char** argv) {
     }
   }
   if (frames <= 0) frames = 30;
-  log::setStderr(false);
-  std::string error;
-  auto surface = SGGLSurface::createHeadless(kWidth, kHeight, &error);
-  if (!surface || !surface->makeCurrent()) {
-    fprintf(stderr, "batch_bench: no headless GL surface: %s\n", error.c_str());
-    return 1;
-  }
-  Clock::setManual(true);
-  SGAutoreleasePool pool;
+  bench::HeadlessStage stage;
+  if (!stage.start(kWidth, kHeight, "batch_bench")) return 1;
   SGShaderCache::getInstance()->reloadDefaultShaders();
-  SGGLView* view = SGGLView::create();
-  view->setFrameSize(kWidth, kHeight);
-  view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
-  SGDirector* director = SGDirector::getInstance();
-  director->setOpenGLView(view);
-  director->setProjection(kSGDirectorProjection2D);
-  director->runWithScene(SGScene::create());
 
   SGTexture2D* small = makeTexture(8);
   SGTexture2D* large = makeTexture(64);
@@ -230,7 +217,7 @@ int main(int argc, char** argv) {
     printf("    %.3f us cpu a sprite\n", per);
   }
   printf("  growth no faster than the count: %s\n", linear ? "met" : "NOT met");
-  director->end();
+  SGDirector::getInstance()->end();
   small->release();
   large->release();
   return met && linear ? 0 : 1;

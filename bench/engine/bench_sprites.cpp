@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/SGObject.h"
+#include "bench/common/HeadlessStage.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SGGLSurface.h"
@@ -156,22 +157,8 @@ Figure run(bool batched, SGTexture2D* texture, const std::vector<Placement>& whe
 
 int main(int argc, char** argv) {
   int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 60;
-  log::setStderr(false);
-  std::string error;
-  auto surface = SGGLSurface::createHeadless(kWidth, kHeight, &error);
-  if (!surface) {
-    fprintf(stderr, "no headless GL surface: %s\n", error.c_str());
-    return 1;
-  }
-  Clock::setManual(true);
-  SGAutoreleasePool pool;
-  SGGLView* view = SGGLView::create();
-  view->setFrameSize(kWidth, kHeight);
-  view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
-  SGDirector* director = SGDirector::getInstance();
-  director->setOpenGLView(view);
-  director->setProjection(kSGDirectorProjection2D);
-  director->runWithScene(SGScene::create());
+  bench::HeadlessStage stage;
+  if (!stage.start(kWidth, kHeight, "engine_sprites_bench")) return 1;
   SGTexture2D* texture = makeTexture();
 
   printf("sprites a frame, %d frames each, %d x %d headless; the same sprites at the same places\n", frames, kWidth,

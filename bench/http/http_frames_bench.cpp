@@ -25,6 +25,7 @@
 #include "engine/http/SGHttpClient.h"
 #include "engine/http/SGHttpRequest.h"
 #include "engine/http/SGHttpResponse.h"
+#include "bench/common/HeadlessStage.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SGGLSurface.h"
@@ -160,20 +161,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "the local server did not start (%s %s)\n", STAGE2D_PYTHON3, STAGE2D_HTTP_SERVER);
     return 1;
   }
-  std::string error;
-  auto surface = SGGLSurface::createHeadless(kWidth, kHeight, &error);
-  if (!surface) {
-    fprintf(stderr, "no headless GL surface: %s\n", error.c_str());
-    return 1;
-  }
-  Clock::setManual(true);
-  SGAutoreleasePool pool;
-  SGGLView* view = SGGLView::create();
-  view->setFrameSize(kWidth, kHeight);
-  view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
-  SGDirector* director = SGDirector::getInstance();
-  director->setOpenGLView(view);
-  director->setProjection(kSGDirectorProjection2D);
+  bench::HeadlessStage stage;
+  if (!stage.start(kWidth, kHeight, "http_frames_bench", false)) return 1;
   std::vector<SGNode*> sprites = makeScene();
   medianFrame(sprites, 10);  // warm up: buffers, programs
 

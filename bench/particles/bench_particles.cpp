@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/base/SGObject.h"
+#include "bench/common/HeadlessStage.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SGGLSurface.h"
@@ -126,22 +127,8 @@ double batchedSpritesFrame(SGTexture2D* texture, unsigned count, int frames) {
 
 int main(int argc, char** argv) {
   int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 60;
-  log::setStderr(false);
-  std::string error;
-  auto surface = SGGLSurface::createHeadless(kWidth, kHeight, &error);
-  if (!surface) {
-    fprintf(stderr, "no headless GL surface: %s\n", error.c_str());
-    return 1;
-  }
-  Clock::setManual(true);
-  SGAutoreleasePool pool;
-  SGGLView* view = SGGLView::create();
-  view->setFrameSize(kWidth, kHeight);
-  view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
-  SGDirector* director = SGDirector::getInstance();
-  director->setOpenGLView(view);
-  director->setProjection(kSGDirectorProjection2D);
-  director->runWithScene(SGScene::create());
+  bench::HeadlessStage stage;
+  if (!stage.start(kWidth, kHeight, "particles_bench")) return 1;
   SGTexture2D* texture = makeTexture();
 
   printf("%d frames each, %d x %d headless, quads of %.0f points\n\n", frames, kWidth, kHeight, kQuad);
