@@ -92,21 +92,13 @@ bool report(PyObject* row) {
   return net <= kGoal;
 }
 
+void printHeader(long count, int repeat) {
+  printf("binding calls, %ld calls per loop, best of %d (goal: net <= %.1f)\n", count, repeat, kGoal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  long loops = 1000000;
-  int repeat = 7;
-  if (!stage2d::bench::parseCountAndRepeat(argc, argv, "--loops", &loops, &repeat)) {
-    fprintf(stderr, "usage: binding_calls_bench [--loops N] [--repeat R]\n");
-    return 2;
-  }
-  stage2d::bench::BenchHost host;
-  if (!host.start()) return 3;
-  PyObject* results = host.measure(kBenchScript, loops, repeat);
-  if (!results) return 3;
-  printf("binding calls, %ld calls per loop, best of %d (goal: net <= %.1f)\n", loops, repeat, kGoal);
-  const bool allMet = stage2d::bench::reportRows(results, report);
-  Py_DECREF(results);
-  return allMet ? 0 : 1;
+  return stage2d::bench::runScriptBench(argc, argv, "binding_calls_bench", "--loops", 1000000, 7, kBenchScript, printHeader,
+                                        report);
 }

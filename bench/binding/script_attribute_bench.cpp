@@ -92,21 +92,13 @@ bool report(PyObject* row) {
   return met;
 }
 
+void printHeader(long count, int repeat) {
+  printf("attributes of script classes, %ld per loop, best of %d (goal: ratio <= 1.2)\n", count, repeat);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  long loops = 1000000;
-  int repeat = 7;
-  if (!stage2d::bench::parseCountAndRepeat(argc, argv, "--loops", &loops, &repeat)) {
-    fprintf(stderr, "usage: script_attribute_bench [--loops N] [--repeat R]\n");
-    return 2;
-  }
-  stage2d::bench::BenchHost host;
-  if (!host.start()) return 3;
-  PyObject* results = host.measure(kBenchScript, loops, repeat);
-  if (!results) return 3;
-  printf("attributes of script classes, %ld per loop, best of %d (goal: ratio <= 1.2)\n", loops, repeat);
-  const bool allMet = stage2d::bench::reportRows(results, report);
-  Py_DECREF(results);
-  return allMet ? 0 : 1;
+  return stage2d::bench::runScriptBench(argc, argv, "script_attribute_bench", "--loops", 1000000, 7, kBenchScript, printHeader,
+                                        report);
 }

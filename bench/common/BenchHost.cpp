@@ -68,5 +68,21 @@ bool reportRows(PyObject* rows, bool (*report)(PyObject* row)) {
   return allMet;
 }
 
+int runScriptBench(int argc, char** argv, const char* name, const char* countFlag, long count, int repeat,
+                   const char* script, void (*header)(long count, int repeat), bool (*report)(PyObject* row)) {
+  if (!parseCountAndRepeat(argc, argv, countFlag, &count, &repeat)) {
+    fprintf(stderr, "usage: %s [%s N] [--repeat R]\n", name, countFlag);
+    return 2;
+  }
+  BenchHost host;
+  if (!host.start()) return 3;
+  PyObject* rows = host.measure(script, count, repeat);
+  if (!rows) return 3;
+  header(count, repeat);
+  const bool allMet = reportRows(rows, report);
+  Py_DECREF(rows);
+  return allMet ? 0 : 1;
+}
+
 }  // namespace bench
 }  // namespace stage2d

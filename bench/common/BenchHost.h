@@ -29,5 +29,13 @@ class BenchHost {
 // Prints every row with report; true when each one met its goal.
 bool reportRows(PyObject* rows, bool (*report)(PyObject* row));
 
+// The whole main() of a benchmark whose figures a script measures: "[countFlag N]
+// [--repeat R]" (defaults count and repeat), the game started, the script's
+// measure(N, R) rows, header(N, R) printed, then every row through report.
+// Exit code 0 when every row met its goal, 1 when one did not, 2 for a bad
+// command line, 3 when the game or the script failed.
+int runScriptBench(int argc, char** argv, const char* name, const char* countFlag, long count, int repeat,
+                   const char* script, void (*header)(long count, int repeat), bool (*report)(PyObject* row));
+
 }  // namespace bench
 }  // namespace stage2d
