@@ -130,6 +130,7 @@ void UIListView::refreshView() {
     }
     item->setPosition(SGPoint(x, y));
   }
+  m_refreshDirty = false;  // the inner container's new size asked for another pass: this one is it
 }
 
 void UIListView::addEventListenerListView(SGObject* target, SEL_ListViewEvent selector) {

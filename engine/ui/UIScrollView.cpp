@@ -116,6 +116,7 @@ void UIScrollView::setInnerContainerSize(const SGSize& size) {
   const SGSize old = m_inner->getSize();
   const SGSize fitted(std::max(size.width, m_size.width), std::max(size.height, m_size.height));
   const float top = m_inner->getPosition().y + old.height;
+  if (fitted == old && !(old.width == 0 && old.height == 0)) return;
   m_inner->setSize(fitted);
   const bool wasUnset = old.width == 0 && old.height == 0;
   const float y = wasUnset ? m_size.height - fitted.height : top - fitted.height;

@@ -1,0 +1,143 @@
+// Scrolling containers and layout files on the headless surface (Mesa llvmpipe).
+//
+// 1. Frame time of a list view of 10,000 rows against one of 100 rows, in the
+//    same run: the same view (300 x 500 points, rows 40 high with a solid
+//    colour), scrolled half way, drawing the same rows on screen. Rows far from
+//    the view are not visited, so the long list should cost about what the
+//    short one does. Goal: at most 1.5x.
+// 2. Loading the same 500-widget layout (layout500.json, and layout500.layout
+//    made from it by scripts/layout_to_binary.py) from its binary form against
+//    its JSON form: milliseconds a load, widgets built included, and the ratio.
+//    Goal: at most 0.33x. The mixed layout has buttons, labels and text fields,
+//    whose text is set out with FreeType as they are built, the same work in
+//    both forms; layout500_plain is the same tree of plain widgets, layouts and
+//    image views, where reading the file is a larger part of the load.
+//
+//   widgets_scroll_bench [frames] [loads]     (default 120 frames, 50 loads)
+#include <GLES2/gl2.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/base/SGObject.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/SGGLSurface.h"
+#include "engine/scene/SGDirector.h"
+#include "engine/scene/SGGLView.h"
+#include "engine/scene/SGScene.h"
+#include "engine/ui/UILayoutReader.h"
+#include "engine/ui/UIListView.h"
+#include "engine/ui/UITimeline.h"
+
+using namespace stage2d;
+using namespace stage2d::extension;
+
+namespace {
+
+constexpr int kWidth = 960, kHeight = 640;
+
+double msSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+UIListView* listOf(int rows) {
+  UIListView* list = UIListView::create();
+  list->setSize(SGSize(300, 500));
+  list->setPosition(SGPoint(330, 70));
+  list->setItemsMargin(4);
+  for (int i = 0; i < rows; ++i) {
+    UILayout* row = UILayout::create();
+    row->setSize(SGSize(280, 40));
+    row->setBackGroundColorType(LAYOUT_COLOR_SOLID);
+    row->setBackGroundColor(sgColor3B{static_cast<uint8_t>(i * 37), 120, 200});
+    list->pushBackCustomItem(row);
+  }
+  list->refreshView();
+  list->jumpToPercentVertical(50);
+  return list;
+}
+
+// Milliseconds a frame over `frames` frames with the list on the stage, GL work included.
+double frameTime(int rows, int frames) {
+  SGScene* scene = SGScene::create();
+  scene->addChild(listOf(rows));
+  SGDirector* director = SGDirector::getInstance();
+  director->replaceScene(scene);
+  for (int i = 0; i < 10; ++i) {  // the scene in place, the rows laid out, the GL warm
+    Clock::advance(1.0 / 60);
+    director->mainLoop();
+  }
+  glFinish();
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) {
+    Clock::advance(1.0 / 60);
+    director->mainLoop();
+    glFinish();
+  }
+  return msSince(start) / frames;
+}
+
+// Milliseconds a load of `file`, the widgets it builds freed between loads.
+template <class Load>
+double loadTime(Load&& load, int loads) {
+  double spent = 0;
+  for (int i = 0; i < loads; ++i) {
+    SGAutoreleasePool pool;
+    auto start = std::chrono::steady_clock::now();
+    UIWidget* root = load();
+    spent += msSince(start);
+    if (!root) {
+      std::fprintf(stderr, "widgets_scroll_bench: the layout did not load\n");
+      std::exit(1);
+    }
+    pool.drain();
+  }
+  return spent / loads;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::atoi(argv[1]) : 120;
+  const int loads = argc > 2 ? std::atoi(argv[2]) : 50;
+  log::setStderr(false);
+  std::string error;
+  auto surface = SGGLSurface::createHeadless(kWidth, kHeight, &error);
+  if (!surface || !surface->makeCurrent()) {
+    std::fprintf(stderr, "widgets_scroll_bench: no headless GL surface: %s\n", error.c_str());
+    return 1;
+  }
+  Clock::setManual(true);
+  SGAutoreleasePool bottom;
+  SGGLView* view = SGGLView::create();
+  view->setFrameSize(kWidth, kHeight);
+  view->setDesignResolutionSize(kWidth, kHeight, kResolutionShowAll);
+  SGDirector* director = SGDirector::getInstance();
+  director->setOpenGLView(view);
+  director->setProjection(kSGDirectorProjection2D);
+  director->runWithScene(SGScene::create());
+
+  printf("%d frames each, %d x %d headless\n\n", frames, kWidth, kHeight);
+  const double short_ = frameTime(100, frames);
+  const double long_ = frameTime(10000, frames);
+  printf("list view of 100 rows       %8.3f ms a frame\n", short_);
+  printf("list view of 10,000 rows    %8.3f ms a frame   ratio %.2fx (goal: at most 1.5x)\n\n", long_,
+         long_ / short_);
+
+  UILayoutReader* reader = UILayoutReader::getInstance();
+  for (const char* name : {"layout500", "layout500_plain"}) {
+    const std::string json = std::string(STAGE2D_BENCH_LAYOUTS) + "/" + name + ".json";
+    const std::string binary = std::string(STAGE2D_BENCH_LAYOUTS) + "/" + name + ".layout";
+    loadTime([&] { return reader->widgetFromJsonFile(json.c_str()); }, 3);  // caches and fonts warm
+    const double fromJson = loadTime([&] { return reader->widgetFromJsonFile(json.c_str()); }, loads);
+    const double fromBinary = loadTime([&] { return reader->widgetFromBinaryFile(binary.c_str()); }, loads);
+    printf("%-16s JSON     %8.3f ms a load\n", name, fromJson);
+    printf("%-16s binary   %8.3f ms a load   ratio %.2fx (goal: at most 0.33x)\n", name, fromBinary,
+           fromBinary / fromJson);
+  }
+  UIActionStore::getInstance()->clear();
+  return 0;
+}
