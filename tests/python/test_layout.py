@@ -119,6 +119,21 @@ class FormsTest(unittest.TestCase):
             for p in (cut, wrong_version, no_root):
                 os.remove(p)
         self.assertRaises(TypeError, UIHelper.createWidgetFromJsonFile, 5)
+
+    def test_a_binary_file_cut_anywhere_gives_none(self):
+        with open(MENU_BINARY, 'rb') as f:
+            binary = f.read()
+        for length in list(range(0, len(binary), 23)) + [len(binary) - 1]:
+            path = temp_file(binary[:length])
+            try:
+                self.assertIsNone(UIHelper.widgetFromBinaryFile(path), length)
+            finally:
+                os.remove(path)
+        path = temp_file(binary + '\0')        # a byte after the end is corruption too
+        try:
+            self.assertIsNone(UIHelper.widgetFromBinaryFile(path))
+        finally:
+            os.remove(path)
         self.assertRaises(TypeError, UIHelper.widgetFromBinaryFile)
 
 
