@@ -257,9 +257,10 @@ class TreeBuilder {
       const std::string n = image(r, LK_NORMAL), p = image(r, LK_PRESSED), d = image(r, LK_DISABLED);
       if (r.has(LK_SCALE9)) b->setScale9Enabled(r.flag(LK_SCALE9, false));
       b->loadTextures(orNull(n), orNull(p), orNull(d));
-      if (r.has(LK_TITLE)) b->setTitleText(r.str(LK_TITLE));
+      // The font first: each title setter sets the text out again.
       if (r.has(LK_FONT_SIZE)) b->setTitleFontSize(r.clampedFloat(LK_FONT_SIZE, 1, 512, 14));
       if (r.has(LK_FONT_NAME)) b->setTitleFontName(r.str(LK_FONT_NAME));
+      if (r.has(LK_TITLE)) b->setTitleText(r.str(LK_TITLE));
     } else if (auto* label = dynamic_cast<UILabel*>(w)) {
       if (r.has(LK_FONT_SIZE)) label->setFontSize(static_cast<int>(r.clampedFloat(LK_FONT_SIZE, 1, 512, 20)));
       if (r.has(LK_FONT_NAME)) label->setFontName(r.str(LK_FONT_NAME));

@@ -80,6 +80,10 @@ class ConstructionTest(unittest.TestCase):
             self.assertIs(view.InnerChip, True)
         sv.InnerChip = 1
         self.assertIs(sv.InnerChip, False)
+        stage2d_test.clear_log()
+        bad = UIScrollView(1, 2)                   # arguments that do not match: logged, a default view
+        self.assertEqual([t for (_, t) in stage2d_test.log_lines()], ['Failed to create ScrollView'])
+        self.assertIs(bad.InnerContainer.TouchEnabled, False)
         self.assertEqual(sv.getLeftInParent(), sv.LeftInParent)
 
     def test_the_inner_container_is_never_smaller_than_the_view(self):
