@@ -54,6 +54,7 @@ class UIListView : public UIScrollView {
   void refreshView();                                      // lines the items up now
   void requestRefreshView() { m_refreshDirty = true; }
   void addEventListenerListView(SGObject* target, SEL_ListViewEvent selector);  // replaces the previous one
+  SGObject* getListViewEventTarget() const { return m_listTarget; }
 
   void onInnerChildRemoved(SGNode* child) override;        // an item leaving the list
   void visit() override;

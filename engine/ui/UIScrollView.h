@@ -98,6 +98,7 @@ class UIScrollView : public UILayout {
   bool isScrolling() const { return m_auto.active || m_inertial; }  // moving on its own
   virtual void onInnerChildRemoved(SGNode* child) {}       // a child of the inner container is leaving
   void addEventListenerScrollView(SGObject* target, SEL_ScrollViewEvent selector);  // replaces the previous one
+  SGObject* getScrollViewEventTarget() const { return m_eventTarget; }
 
   // ---------------------------------------------------------------- touches and frames
   // Touches on the view or anything inside it arrive here (the began, moved,

@@ -100,8 +100,14 @@ class UIContainerEventHandler : public stage2d::SGObject {
   }
   void onScrollEvent(stage2d::SGObject*, extension::ScrollviewEventType type) { callWithLong(m_callable, type); }
   void onListEvent(stage2d::SGObject*, extension::ListViewEventType type) { callWithLong(m_callable, type); }
+  // Detaches from the view when it still points here, and drops the callable.
   ~UIContainerEventHandler() override {
-    if (auto* view = static_cast<UIScrollView*>(m_view)) view->removeWeakLink(&m_view);
+    if (auto* view = static_cast<UIScrollView*>(m_view)) {
+      if (m_list && static_cast<UIListView*>(view)->getListViewEventTarget() == this)
+        static_cast<UIListView*>(view)->addEventListenerListView(nullptr, nullptr);
+      if (!m_list && view->getScrollViewEventTarget() == this) view->addEventListenerScrollView(nullptr, nullptr);
+      view->removeWeakLink(&m_view);
+    }
     if (Py_IsInitialized()) Py_XDECREF(m_callable);
   }
 
