@@ -37,6 +37,8 @@ struct Options {
   bool strict = false;              // a reported script error makes the exit status non-zero
   int logLevel = 0;                 // LogLevel: the lowest level shown
   std::string recordFile;           // the window session's input, written as an input file
+  bool stats = false;               // draw the frame statistics over the game
+  std::string statsFile;            // one CSV row of frame statistics a frame
 };
 
 // The largest surface the GL driver makes and draws on whole (maxPixels 0: no

@@ -30,6 +30,7 @@
 #include "launcher/ExitStatus.h"
 #include "launcher/Options.h"
 #include "launcher/Recorder.h"
+#include "launcher/Stats.h"
 #include "launcher/Watch.h"
 #include "launcher/WindowSurface.h"
 
@@ -293,6 +294,11 @@ int main(int argc, char** argv) {
     fprintf(stderr, "stage2d-run: %s\n", error.c_str());
     return kExitUsage;
   }
+  FrameStats stats;
+  if ((opt.stats || !opt.statsFile.empty()) && !stats.start(opt.statsFile, opt.stats, &error)) {
+    fprintf(stderr, "stage2d-run: %s\n", error.c_str());
+    return kExitUsage;
+  }
 
   // Beyond the driver's limits its drawing does not fail cleanly: it crashes. A
   // headless size is checked before its surface is made, a window's against the GL
@@ -361,8 +367,11 @@ int main(int argc, char** argv) {
       next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
       std::this_thread::sleep_until(next);
     }
+    stats.beginFrame();
     stage2d_render();
+    stats.drawOverlay(opt.width, opt.height);
     surface->swapBuffers();
+    stats.endFrame(frame);
     if (opt.screenshotEvery > 0 && (frame + 1) % opt.screenshotEvery == 0)
       surface->savePNG(frameFile(opt.screenshotDir, frame + 1));
     surface->pollEvents();
@@ -386,6 +395,7 @@ int main(int argc, char** argv) {
     }
   }
   recorder.finish(frame);
+  stats.finish();
   if (!opt.screenshot.empty() && !surface->savePNG(opt.screenshot)) return kExitFailure;
   log::print(log::kEngineTag, "stage2d-run: %ld frames", frame);
   // Leave as the process leaves on the device: a normal exit, so the library's

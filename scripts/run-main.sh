@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# The main job: set up, build, run the demo headless for 300 frames with a fixed
-# step (the logo, then the demo's menu, with a tap and the back key replayed from
-# demo/input.txt), print the log, and write screenshots to out/.
+# The main job: set up, build, then play the demo headless from demo/input.txt
+# (menu, a round that scores, settings, high scores, back) with its local game
+# and news servers running, print a summary (what the game said, the score, the
+# server exchange, the frame statistics) and write screenshots, the log, the
+# statistics and their chart to out/.
+#   scripts/run-main.sh            the replay
+#   scripts/run-main.sh --window   the same game in a window, to play by hand
+#   scripts/run-main.sh -- --jvm   more flags for stage2d-run (here: log in through the JVM)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 setup_and_build "$BUILD_DIR" -- stage2d-run
 OUT="$ROOT/out"
 mkdir -p "$OUT"
-# A fresh writable folder: archives already there are never replaced, so an old
-# copy would hide the freshly built demo.
-rm -rf "$OUT/main.log" "$OUT/main-writable" "$OUT/main"
-"$BUILD_DIR/bin/stage2d-run" --frames 300 --fixed-dt 0.016666666666666666 \
-  --writable "$OUT/main-writable" \
-  --screenshot "$OUT/main-last.png" --screenshot-every 60 "$OUT/main" \
-  --input "$ROOT/demo/input.txt" --log "$OUT/main.log" 2>/dev/null
-echo "---- log ($OUT/main.log)"
-cat "$OUT/main.log"
-echo "---- screenshots"
-ls -1 "$OUT"/main-last.png "$OUT"/main/*.png
+status=0
+python3 "$ROOT/demo/server/main_job.py" --run "$BUILD_DIR/bin/stage2d-run" --assets "$BUILD_DIR/demo-assets" \
+  --out "$OUT" "$@" || status=$?
+if [ -s "$OUT/main-stats.csv" ]; then
+  python3 "$ROOT/scripts/stats_chart.py" "$OUT/main-stats.csv" "$OUT/main-stats.png"
+fi
+exit $status

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/input/SGAccelerometer.h"
@@ -238,9 +239,13 @@ void SGDirector::calculateDeltaTime() {
 
 void SGDirector::drawScene() {
   const double frameStart = Clock::seconds();
+  using Wall = std::chrono::steady_clock;
+  const Wall::time_point updateStart = Wall::now();
   calculateDeltaTime();
   if (!m_paused) m_scheduler->update(m_deltaTime);
   if (m_nextScene) setNextScene();
+  const Wall::time_point drawStart = Wall::now();
+  m_updateSeconds = std::chrono::duration<double>(drawStart - updateStart).count();
 
   glClearColor(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -252,6 +257,7 @@ void SGDirector::drawScene() {
   m_drawCalls = sgGetGLDraws();
   if (m_displayStats) showStats();
   sgGLPopMatrix();
+  m_drawSeconds = std::chrono::duration<double>(Wall::now() - drawStart).count();
 
   ++m_totalFrames;
   if (m_openGLView) m_openGLView->swapBuffers();

@@ -83,6 +83,10 @@ class SGDirector : public SGObject {
   unsigned int getTotalFrames() const { return m_totalFrames; }
   float getFrameRate() const { return m_frameRate; }
   unsigned int getDrawCallsOfLastFrame() const { return m_drawCalls; }
+  // Wall-clock seconds of the last frame's update (scheduler, scene change) and
+  // draw (the scene's visit), whatever clock the game's time runs on.
+  double getUpdateSecondsOfLastFrame() const { return m_updateSeconds; }
+  double getDrawSecondsOfLastFrame() const { return m_drawSeconds; }
 
   // ---------------------------------------------------------------- window and coordinates
   void setOpenGLView(SGGLView* view);      // retained; sizes and touches come from it
@@ -155,6 +159,7 @@ class SGDirector : public SGObject {
   bool m_invalid = false;
   unsigned int m_totalFrames = 0, m_framesSinceStats = 0, m_drawCalls = 0;
   float m_secondsPerFrame = 0, m_frameRate = 0, m_accumDt = 0;
+  double m_updateSeconds = 0, m_drawSeconds = 0;
 
   SGSize m_winSizeInPoints;
   float m_contentScaleFactor = 1.0f;

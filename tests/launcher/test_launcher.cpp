@@ -198,24 +198,3 @@ TEST(Launcher, ArchivesAlreadyInTheWritableFolderAreNotReplaced) {
   EXPECT_NE(second.output.find("[python] >>> other game"), std::string::npos) << second.output;
   EXPECT_EQ(second.output.find("demo: started"), std::string::npos);
 }
-
-TEST(Launcher, TheMainJobShowsTheLogoThenTheDemoMenu) {
-  const std::string dir = tempDir();
-  RunResult r = run(kRun + " --frames 300 --fixed-dt 0.016666666666666666 --writable " + dir + "/w --screenshot-every 60 " +
-                    dir + "/shots --input " + STAGE2D_SOURCE + "/demo/input.txt --log " + dir + "/main.log");
-  ASSERT_EQ(r.code, 0) << r.output;
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-  ASSERT_TRUE(stage2d::sgLoadPNG(dir + "/shots/frame_00060.png", &w, &h, &rgba));
-  EXPECT_GT(pixelAt(rgba, w, 480, 320).r, 230) << "the partner logo's centre";
-  ASSERT_TRUE(stage2d::sgLoadPNG(dir + "/shots/frame_00300.png", &w, &h, &rgba));
-  Pixel play = pixelAt(rgba, w, 480, 210);  // the first menu button, orange again after the tap
-  EXPECT_GT(play.r, 200);
-  EXPECT_LT(play.b, 90);
-  Pixel background = pixelAt(rgba, w, 20, 20);
-  EXPECT_LT(background.r, 60);
-  const std::string log = readFile(dir + "/main.log");
-  EXPECT_NE(log.find("[python] >>> demo: started"), std::string::npos) << log;
-  EXPECT_NE(log.find("[python] >>> demo: tapped play"), std::string::npos) << log;
-  EXPECT_NE(log.find("[python] >>> demo: back"), std::string::npos) << log;
-}
