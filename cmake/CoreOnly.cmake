@@ -12,7 +12,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)   # the file utilities' asset packages
 find_package(Threads REQUIRED)
 
-configure_file(${PROJECT_SOURCE_DIR}/cmake/build_settings.h.in ${PROJECT_BINARY_DIR}/generated/build_settings.h @ONLY)
+include(BuildSettings)   # the cipher's default key
 
 set(_core_sources
   engine/platform/Log.cpp engine/platform/Clock.cpp engine/platform/SGFileUtils.cpp
@@ -23,10 +23,10 @@ set(_core_sources
 file(GLOB _base_sources ${PROJECT_SOURCE_DIR}/engine/base/*.cpp)
 list(TRANSFORM _core_sources PREPEND ${PROJECT_SOURCE_DIR}/)
 add_library(stage2d_core STATIC ${_core_sources} ${_base_sources})
-target_include_directories(stage2d_core PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+target_include_directories(stage2d_core PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(stage2d_core PRIVATE ${STAGE2D_WARNINGS})
 target_compile_definitions(stage2d_core PUBLIC STAGE2D_CORE_ONLY=1)
-target_link_libraries(stage2d_core PUBLIC PkgConfig::LIBZIP Threads::Threads)
+target_link_libraries(stage2d_core PUBLIC PkgConfig::LIBZIP Threads::Threads PRIVATE stage2d_build_keys)
 add_library(game_netcore ALIAS stage2d_core)
 
 if(NOT STAGE2D_BUILD_TESTS)
@@ -52,7 +52,7 @@ list(TRANSFORM _core_tests PREPEND ${PROJECT_SOURCE_DIR}/)
 add_executable(core_tests ${_core_tests})
 target_include_directories(core_tests PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/sock)
 target_compile_options(core_tests PRIVATE ${STAGE2D_WARNINGS})
-target_link_libraries(core_tests PRIVATE stage2d_core gtest gtest_main)
+target_link_libraries(core_tests PRIVATE stage2d_core stage2d_build_keys gtest gtest_main)
 gtest_discover_tests(core_tests
   PROPERTIES LABELS "core" ENVIRONMENT "STAGE2D_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 300
   DISCOVERY_TIMEOUT 120)

@@ -1,16 +1,17 @@
 # Small helpers shared by every folder's CMakeLists.txt.
 
-# stage2d_library(NAME SOURCES... [DEPS targets...])
+# stage2d_library(NAME SOURCES... [DEPS targets...] [PUBLIC_DEPS targets...])
 # A static library compiled position-independent, so it can go into libgame.so.
+# DEPS are linked PRIVATE (a static library still hands them on to the final
+# link); PUBLIC_DEPS are the ones its own headers expose to whoever includes them.
+# The source root is its include folder, as it is every target's in the tree.
 function(stage2d_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${STAGE2D_WARNINGS})
-  if(ARG_DEPS)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  endif()
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
 endfunction()
 
 # stage2d_gtest(NAME SOURCES... [DEPS targets...] [LABELS labels...] [ENV VAR=value...])

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "build_settings.h"
+#include "build_keys.h"
 #include "data/Paths.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SGFileUtils.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "build_settings.h"
+#include "build_keys.h"
 #include "data/Paths.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SGFileUtils.h"

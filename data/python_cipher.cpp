@@ -9,6 +9,7 @@
 #include "data/HVCipher.h"
 #include "data/python_data.h"
 #include "binding/core/Conventions.h"
+#include "import/objects/sg/python_object_sg_halvor.h"
 
 namespace stage2d {
 namespace data {
@@ -98,4 +99,14 @@ PyMethodDef Cipher_methods[] = {
 };
 
 }  // namespace data
+
+namespace binding {
+
+PyObject* cipherNew(PyTypeObject* type, PyObject* args, PyObject* kwds) {
+  PyObject* self = CPyCipher::PyClass::__new__(type, args, kwds);
+  if (self && self != Py_None) setEngineObject(self, HVCipher::getInstance());
+  return self;
+}
+
+}  // namespace binding
 }  // namespace stage2d

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "build_settings.h"
+#include "build_keys.h"
 #include "engine/actions/SGActionInstant.h"
 #include "engine/actions/SGActionInterval.h"
 #include "engine/audio/SGSimpleAudioEngine.h"

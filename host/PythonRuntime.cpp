@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "build_settings.h"
+#include "build_paths.h"
 #include "engine/platform/Log.h"
 
 namespace stage2d {

@@ -3,7 +3,7 @@
 stage2d_library(game_nettransport
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/NetworkInterface.cpp ${CMAKE_CURRENT_LIST_DIR}/Socket.cpp
           ${CMAKE_CURRENT_LIST_DIR}/NetworkLayer.cpp ${CMAKE_CURRENT_LIST_DIR}/Network.cpp
-  DEPS game_netcore stage2d_engine)
+  PUBLIC_DEPS game_netcore stage2d_engine)
 
 # The script side of the network object (SGNetwork's engine object and methods).
 if(TARGET stage2d_binding AND TARGET game_net)

@@ -9,7 +9,7 @@
 #include "binding/core/Module.h"
 #include "binding/core/ValueConvert.h"
 #include "binding/core/ValueTypes.h"
-#include "build_settings.h"
+#include "build_paths.h"
 #include "host/PythonRuntime.h"
 
 namespace stage2d {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "build_settings.h"
+#include "build_keys.h"
 #include "data/HVCipher.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SGFileUtils.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "build_settings.h"
+#include "build_keys.h"
 #include "data/DBUtil.h"
 #include "tests/data/data_test_support.h"
 

@@ -7,7 +7,8 @@
 #include <deque>
 #include <string>
 
-#include "build_settings.h"
+#include "build_keys.h"
+#include "build_paths.h"
 #include "data/DBUtil.h"
 #include "data/python_data.h"
 #include "host/PythonRuntime.h"

@@ -15,12 +15,14 @@ struct CPySmartCSV : PyClass<CPySmartCSV, CPyPlainRecord> {
   static inline PyMethodDef* const __methods__ = data::SmartCSV_methods;
 };
 
+// Cipher() refers to the one cipher, without holding a reference on it.
+PyObject* cipherNew(PyTypeObject* type, PyObject* args, PyObject* kwds);  // data/python_cipher.cpp
+
 struct CPyCipher : PyClass<CPyCipher, CPySGObjectRecord, CPySGObject> {
   static constexpr const char* __name__ = "Cipher";
   static constexpr const char* __doc__ = "Python Cipher Object";
   static inline PyMethodDef* const __methods__ = data::Cipher_methods;
-  // Cipher() refers to the one cipher, without holding a reference on it.
-  static PyObject* __new__(PyTypeObject* type, PyObject* args, PyObject* kwds);
+  static PyObject* __new__(PyTypeObject* type, PyObject* args, PyObject* kwds) { return cipherNew(type, args, kwds); }
 };
 
 struct CPySqlite : PyClass<CPySqlite, CPyPlainRecord> {
