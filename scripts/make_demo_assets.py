@@ -161,15 +161,35 @@ def music():
 
 # ---------------------------------------------------------------- layout and level table
 
+def button(name, title, y):
+    return {"kind": "Button", "name": name, "title": title, "fontSize": 30, "position": [480, y], "size": [260, 70],
+            "normal": "images/button.png", "pressed": "images/button_down.png", "touchEnabled": True}
+
+
+def label(name, text, size, x, y):
+    return {"kind": "Label", "name": name, "text": text, "fontSize": size, "position": [x, y]}
+
+
+# The menu in the engine's layout file form (JSON), read with UIHelper.
 MENU_LAYOUT = {
-    "name": "menu",
-    "size": [960, 640],
-    "widgets": [
-        {"type": "Label", "name": "title", "text": "Gem Tapper", "fontSize": 56, "position": [480, 545]},
-        {"type": "Button", "name": "play", "title": "Play", "position": [480, 400], "size": [260, 70]},
-        {"type": "Button", "name": "settings", "title": "Settings", "position": [480, 310], "size": [260, 70]},
-        {"type": "Button", "name": "scores", "title": "High scores", "position": [480, 220], "size": [260, 70]},
-        {"type": "Label", "name": "news", "text": "", "fontSize": 22, "position": [480, 80]},
+    "format": "stage2d-layout",
+    "version": 1,
+    "root": {
+        "kind": "Layout", "name": "menu", "size": [960, 640],
+        "children": [
+            {"kind": "ImageView", "name": "background", "image": "images/background.png", "position": [480, 320],
+             "scale": [30, 5]},
+            label("title", "Gem Tapper", 56, 480, 545),
+            button("play", "Play", 400),
+            button("settings", "Settings", 310),
+            button("scores", "High scores", 220),
+            label("news", "", 22, 480, 80),
+        ],
+    },
+    "animations": [
+        {"name": "title_in", "unitTime": 0.1, "loop": False,
+         "nodes": [{"widget": "title", "frames": [{"frame": 0, "position": [480, 600], "opacity": 0},
+                                                  {"frame": 4, "position": [480, 545], "opacity": 255}]}]},
     ],
 }
 

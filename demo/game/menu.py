@@ -1,10 +1,13 @@
-"""The menu: its widgets come from layouts/menu.json; the news line is fetched
-once a run from the local news server over HTTP."""
+"""The menu: its widgets and the title's entrance come from the layout file
+layouts/menu.json; the news line is fetched once a run from the local news
+server over HTTP."""
 import stage2d
 from stage2d import HttpClient, HttpRequest
+from stage2d.extension import UIHelper
 
 import common
-import layout
+
+LAYOUT = 'layouts/menu.json'
 
 NEWS = {'label': None, 'asked': False}
 
@@ -46,19 +49,40 @@ def ask_news(url):
     client.send(request)
 
 
+def load_layout(handlers):
+    """The layout's root widget, with each named button calling its handler; None
+    when the file cannot be read (logged)."""
+    root = UIHelper.createWidgetFromJsonFile(LAYOUT)
+    if root is None:
+        common.say('layout %s cannot be read' % LAYOUT)
+        return None, {}
+    widgets = {}
+    for name in ('play', 'settings', 'scores', 'news'):
+        try:
+            widgets[name] = UIHelper.seekWidgetByName(root, name)
+        except Exception:  # a layout without that widget: the menu goes on without it
+            common.say('layout %s has no widget %s' % (LAYOUT, name))
+    for name, on_tap in handlers.items():
+        if name in widgets:
+            widgets[name].addTouchEventListener(lambda event, on_tap=on_tap: event == 2 and on_tap())
+    return root, widgets
+
+
 def scene():
     import play
     import scores
     import settings
     s = stage2d.SGScene()
-    root = common.root_layout()
-    common.background(root)
-    widgets = layout.load('layouts/menu.json', root, {
+    root, widgets = load_layout({
         'play': lambda: common.go_to(play.scene()),
         'settings': lambda: common.go_to(settings.scene()),
         'scores': lambda: common.go_to(scores.scene()),
     })
-    s.addChild(root)
+    if root is not None:
+        s.addChild(root)
+        entrance = UIHelper.getActionByName(LAYOUT, 'title_in')
+        if entrance is not None:
+            entrance.play()
     s.addChild(common.Keys().setup(lambda: common.say('back on the menu: nothing to leave')))
     NEWS['label'] = widgets.get('news')
     if not NEWS['asked']:

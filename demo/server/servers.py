@@ -24,7 +24,9 @@ import values  # noqa: E402
 
 SETTINGS_FILE = "demo_settings.json"
 NEWS = "Double points weekend: every gem counts twice in level 3!"
-SEEDED = [("ada", 90), ("grace", 60), ("linus", 20), ("alan", 10)]
+SEEDED = [("ada", 90), ("edsger", 80), ("grace", 60), ("barbara", 50), ("donald", 40), ("ken", 25), ("linus", 20),
+          ("margaret", 15), ("alan", 10)]
+SHOWN = 10  # rows a leaderboard reply carries
 MAX_NAME = 32
 READ_TIMEOUT = 5.0
 
@@ -51,7 +53,7 @@ class Leaderboard:
             self.rows.append((player, score))
             self.rows.sort(key=lambda r: -r[1])
             rank = self.rows.index((player, score)) + 1
-            return [{"player": p, "score": s} for p, s in self.rows[:8]], rank
+            return [{"player": p, "score": s} for p, s in self.rows[:SHOWN]], rank
 
 
 class GameHandler(socketserver.BaseRequestHandler):

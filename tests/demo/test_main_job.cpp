@@ -58,19 +58,21 @@ TEST(MainJob, ReplayReachesEveryScreenScoresAndKeepsTheHighScore) {
       "  hit gem 0: score 10\n  hit gem 1: score 20\n  miss at 480,80\n  hit gem 3: score 30\n"
       "  round over: score 30, saved\n  menu (Play, Settings, High scores)\n  settings\n  music off\n"
       "  settings saved: volume 75, music off\n",
-      "  high scores: 1 rows (1.  guest  30)\n  leaderboard received 5 rows, rank 3\n",
+      "  high scores: 1 rows (1.  guest  30)\n  leaderboard received 10 rows, rank 6\n"
+      "  leaderboard list scrolled\n  leaderboard list scrolled to the bottom\n",
       "---- score: 30\n",
       "  news server: GET /news -> 200\n",
-      "  game server: submit guest 30 -> rank 3 of 5\n",
+      "  game server: submit guest 30 -> rank 6 of 10\n",
       "  frames 640: frame ",
       "launcher exit status 0",
   });
 
-  Shot menu, play, settings, scores;
+  Shot menu, play, settings, scores, scrolled;
   ASSERT_TRUE(menu.load(out + "/main/frame_00100.png"));
   ASSERT_TRUE(play.load(out + "/main/frame_00160.png"));
   ASSERT_TRUE(settings.load(out + "/main/frame_00440.png"));
   ASSERT_TRUE(scores.load(out + "/main/frame_00560.png"));
+  ASSERT_TRUE(scrolled.load(out + "/main/frame_00600.png"));
   // The menu's three buttons, each blue with its label's white letters across its middle.
   for (int y : {240, 330, 420}) {
     EXPECT_GT(menu.count(360, y - 20, 600, y + 20, bluish), 3000) << "button at y " << y;
@@ -88,15 +90,17 @@ TEST(MainJob, ReplayReachesEveryScreenScoresAndKeepsTheHighScore) {
   // The slider's knob at 75% of the bar (x 280 to 680).
   EXPECT_GT(settings.count(572, 252, 588, 268, white), 100);
   EXPECT_EQ(settings.count(472, 252, 488, 268, white), 0) << "no knob at the middle";
-  // High scores: one row on the left, five leaderboard rows on the right, each with its text.
+  // High scores: one row on the left; on the right the leaderboard's first eight rows, each
+  // with its text, until the drag scrolls the list to its bottom and the tenth row's text shows.
   auto expectRow = [&](int x0, int y, bool shown) {
     EXPECT_EQ(scores.count(x0, y - 15, x0 + 400, y + 15, rowColour) > 3000, shown) << "row at " << x0 << "," << y;
-    EXPECT_EQ(scores.count(x0, y - 12, x0 + 400, y + 12, white) > 40, shown) << "text at " << x0 << "," << y;
+    EXPECT_EQ(scores.count(x0, y - 8, x0 + 400, y + 8, white) > 40, shown) << "text at " << x0 << "," << y;
   };
-  expectRow(60, 174, true);
-  expectRow(60, 220, false);
-  for (int i = 0; i < 5; ++i) expectRow(500, 174 + 46 * i, true);
-  expectRow(500, 174 + 46 * 5, false);
+  expectRow(60, 170, true);
+  expectRow(60, 216, false);
+  for (int i = 0; i < 8; ++i) expectRow(500, 170 + 46 * i, true);
+  EXPECT_LT(scores.count(500, 504, 900, 516, white), 10) << "no row's text at the list's foot before the drag";
+  EXPECT_GT(scrolled.count(500, 504, 900, 516, white), 40) << "the last row's text at the list's foot after it";
 
   // The database, read by an independent reader with the build's key.
   RunResult db = run(std::string(STAGE2D_PYTHON3) + " " + STAGE2D_SOURCE + "/tests/data/read_device_db.py " + out +
