@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -71,18 +72,26 @@ int keyNamed(std::string_view name) {
   return -1;
 }
 
+// A field's value; meaningful only while its key's bit in Fields::present is set.
 struct Field {
-  LayoutValueType type{};  // 0: absent
-  double a = 0, b = 0;
+  LayoutValueType type;
+  double a, b;
   std::string_view text;
-  sgColor3B color{};
-  bool flag = false;
+  sgColor3B color;
+  bool flag;
 };
 
 // One record's fields by key. Strings view the input's bytes.
 struct Fields {
+  static_assert(LK_COUNT <= 64, "a bit per key");
+  uint64_t present = 0;  // a bit per key: the values themselves are left unset until given
   Field f[LK_COUNT];
-  bool has(int k) const { return f[k].type != 0; }
+  bool has(int k) const { return (present >> k & 1) != 0; }
+  Field& set(int k, LayoutValueType type) {
+    present |= uint64_t{1} << k;
+    f[k].type = type;
+    return f[k];
+  }
   double num(int k, double otherwise = 0) const { return has(k) ? f[k].a : otherwise; }
   int integer(int k, int otherwise = 0) const {
     if (!has(k)) return otherwise;
@@ -96,14 +105,13 @@ struct Fields {
   bool flag(int k, bool otherwise) const { return has(k) ? f[k].flag : otherwise; }
   void setNumber(int k, double v) {
     if (!std::isfinite(v)) return;
-    f[k].type = LV_NUMBER;
-    f[k].a = v;
+    set(k, LV_NUMBER).a = v;
   }
   void setPair(int k, double a, double b) {
     if (!std::isfinite(a) || !std::isfinite(b)) return;
-    f[k].type = LV_PAIR;
-    f[k].a = a;
-    f[k].b = b;
+    Field& field = set(k, LV_PAIR);
+    field.a = a;
+    field.b = b;
   }
 };
 
@@ -125,32 +133,50 @@ struct PendingAnimation {
   std::vector<PendingNode> nodes;
 };
 
+// The kinds a layout names, in the order of kKindNames. Building goes by the
+// kind the record names, so no widget's class is asked for at run time.
+enum WidgetKind {
+  WK_WIDGET, WK_LAYOUT, WK_BUTTON, WK_LABEL, WK_IMAGE_VIEW, WK_TEXT_FIELD, WK_LABEL_ATLAS, WK_SLIDER,
+  WK_LOADING_BAR, WK_SCROLL_VIEW, WK_LIST_VIEW, WK_PAGE_VIEW, WK_COUNT
+};
+const char* const kKindNames[WK_COUNT] = {"Widget", "Layout", "Button", "Label", "ImageView", "TextField",
+                                          "LabelAtlas", "Slider", "LoadingBar", "ScrollView", "ListView",
+                                          "PageView"};
+
+struct Built {
+  UIWidget* widget;  // null: not built
+  WidgetKind kind;
+};
+
 class TreeBuilder {
  public:
   explicit TreeBuilder(const std::string& file) : m_file(file) {}
 
-  // A widget for the record, or null (logged) for a kind the reader does not know.
-  UIWidget* build(const Fields& r) {
-    const std::string kind = r.has(LK_KIND) ? r.str(LK_KIND) : "Widget";
-    UIWidget* w = make(kind);
-    if (!w) {
+  // A widget for the record; none (logged) for a kind the reader does not know.
+  Built build(const Fields& r) {
+    const std::string name = r.has(LK_KIND) ? r.str(LK_KIND) : "Widget";
+    int kind = 0;
+    while (kind < WK_COUNT && name != kKindNames[kind]) ++kind;
+    if (kind == WK_COUNT) {
       SGLog("layout %s: unknown widget kind \"%s\" (name \"%s\"); skipped with its children", m_file.c_str(),
-            kind.c_str(), r.str(LK_NAME).c_str());
-      return nullptr;
+            name.c_str(), r.str(LK_NAME).c_str());
+      return {nullptr, WK_WIDGET};
     }
-    applyKind(w, r);
-    applyCommon(w, r);
-    return w;
+    const Built b{make(static_cast<WidgetKind>(kind)), static_cast<WidgetKind>(kind)};
+    applyKind(b, r);
+    applyCommon(b.widget, r);
+    return b;
   }
 
-  void attach(UIWidget* parent, UIWidget* child) {
-    if (auto* list = dynamic_cast<UIListView*>(parent)) {
-      list->pushBackCustomItem(child);
-    } else if (auto* pages = dynamic_cast<UIPageView*>(parent)) {
-      if (auto* page = dynamic_cast<UILayout*>(child)) pages->addPage(page);
-      else pages->addWidgetToPage(child, static_cast<int>(pages->getPages().size()) - 1, true);
+  void attach(const Built& parent, const Built& child) {
+    if (parent.kind == WK_LIST_VIEW) {
+      static_cast<UIListView*>(parent.widget)->pushBackCustomItem(child.widget);
+    } else if (parent.kind == WK_PAGE_VIEW) {
+      auto* pages = static_cast<UIPageView*>(parent.widget);
+      if (isLayout(child.kind)) pages->addPage(static_cast<UILayout*>(child.widget));
+      else pages->addWidgetToPage(child.widget, static_cast<int>(pages->getPages().size()) - 1, true);
     } else {
-      parent->addChild(child);
+      parent.widget->addChild(child.widget);
     }
   }
 
@@ -199,20 +225,23 @@ class TreeBuilder {
   }
 
  private:
-  static UIWidget* make(const std::string& kind) {
-    if (kind == "Widget") return UIWidget::create();
-    if (kind == "Layout") return UILayout::create();
-    if (kind == "Button") return UIButton::create();
-    if (kind == "Label") return UILabel::create();
-    if (kind == "ImageView") return UIImageView::create();
-    if (kind == "TextField") return UITextField::create();
-    if (kind == "LabelAtlas") return UILabelAtlas::create();
-    if (kind == "Slider") return UISlider::create();
-    if (kind == "LoadingBar") return UILoadingBar::create();
-    if (kind == "ScrollView") return UIScrollView::create();
-    if (kind == "ListView") return UIListView::create();
-    if (kind == "PageView") return UIPageView::create();
-    return nullptr;
+  static bool isLayout(WidgetKind k) { return k == WK_LAYOUT || k == WK_SCROLL_VIEW || k == WK_LIST_VIEW || k == WK_PAGE_VIEW; }
+
+  static UIWidget* make(WidgetKind kind) {
+    switch (kind) {
+      case WK_LAYOUT: return UILayout::create();
+      case WK_BUTTON: return UIButton::create();
+      case WK_LABEL: return UILabel::create();
+      case WK_IMAGE_VIEW: return UIImageView::create();
+      case WK_TEXT_FIELD: return UITextField::create();
+      case WK_LABEL_ATLAS: return UILabelAtlas::create();
+      case WK_SLIDER: return UISlider::create();
+      case WK_LOADING_BAR: return UILoadingBar::create();
+      case WK_SCROLL_VIEW: return UIScrollView::create();
+      case WK_LIST_VIEW: return UIListView::create();
+      case WK_PAGE_VIEW: return UIPageView::create();
+      default: return UIWidget::create();
+    }
   }
 
   // The image's name when the file is there; empty (logged) when it is not.
@@ -242,18 +271,23 @@ class TreeBuilder {
     if (r.has(LK_LAYOUT_TYPE)) l->setLayoutType(static_cast<LayoutType>(std::max(0, std::min(3, r.integer(LK_LAYOUT_TYPE)))));
   }
 
-  void applyKind(UIWidget* w, const Fields& r) {
-    if (auto* l = dynamic_cast<UILayout*>(w)) applyLayout(l, r);
-    if (auto* s = dynamic_cast<UIScrollView*>(w)) {
+  void applyKind(const Built& built, const Fields& r) {
+    UIWidget* w = built.widget;
+    const WidgetKind k = built.kind;
+    if (isLayout(k)) applyLayout(static_cast<UILayout*>(w), r);
+    if (k == WK_SCROLL_VIEW || k == WK_LIST_VIEW) {
+      auto* s = static_cast<UIScrollView*>(w);
       if (r.has(LK_DIRECTION)) s->setDirection(r.integer(LK_DIRECTION));
       if (r.has(LK_BOUNCE)) s->setBounceEnabled(r.flag(LK_BOUNCE, false));
       if (r.has(LK_SIZE)) s->setSize(sizeOf(r, LK_SIZE));
       if (r.has(LK_INNER_SIZE)) s->setInnerContainerSize(sizeOf(r, LK_INNER_SIZE));
     }
-    if (auto* list = dynamic_cast<UIListView*>(w)) {
+    if (k == WK_LIST_VIEW) {
+      auto* list = static_cast<UIListView*>(w);
       if (r.has(LK_ITEMS_MARGIN)) list->setItemsMargin(coordinate(r.num(LK_ITEMS_MARGIN)));
       if (r.has(LK_GRAVITY)) list->setGravity(r.integer(LK_GRAVITY));
-    } else if (auto* b = dynamic_cast<UIButton*>(w)) {
+    } else if (k == WK_BUTTON) {
+      auto* b = static_cast<UIButton*>(w);
       const std::string n = image(r, LK_NORMAL), p = image(r, LK_PRESSED), d = image(r, LK_DISABLED);
       if (r.has(LK_SCALE9)) b->setScale9Enabled(r.flag(LK_SCALE9, false));
       b->loadTextures(orNull(n), orNull(p), orNull(d));
@@ -261,15 +295,18 @@ class TreeBuilder {
       if (r.has(LK_FONT_SIZE)) b->setTitleFontSize(r.clampedFloat(LK_FONT_SIZE, 1, 512, 14));
       if (r.has(LK_FONT_NAME)) b->setTitleFontName(r.str(LK_FONT_NAME));
       if (r.has(LK_TITLE)) b->setTitleText(r.str(LK_TITLE));
-    } else if (auto* label = dynamic_cast<UILabel*>(w)) {
+    } else if (k == WK_LABEL) {
+      auto* label = static_cast<UILabel*>(w);
       if (r.has(LK_FONT_SIZE)) label->setFontSize(static_cast<int>(r.clampedFloat(LK_FONT_SIZE, 1, 512, 20)));
       if (r.has(LK_FONT_NAME)) label->setFontName(r.str(LK_FONT_NAME));
       if (r.has(LK_TEXT)) label->setText(r.str(LK_TEXT));
-    } else if (auto* iv = dynamic_cast<UIImageView*>(w)) {
+    } else if (k == WK_IMAGE_VIEW) {
+      auto* iv = static_cast<UIImageView*>(w);
       if (r.has(LK_SCALE9)) iv->setScale9Enabled(r.flag(LK_SCALE9, false));
       const std::string img = image(r, LK_IMAGE);
       if (!img.empty()) iv->loadTexture(img.c_str());
-    } else if (auto* field = dynamic_cast<UITextField*>(w)) {
+    } else if (k == WK_TEXT_FIELD) {
+      auto* field = static_cast<UITextField*>(w);
       if (r.has(LK_FONT_SIZE)) field->setFontSize(static_cast<int>(r.clampedFloat(LK_FONT_SIZE, 1, 512, 20)));
       if (r.has(LK_MAX_LENGTH)) {
         field->setMaxLengthEnabled(true);
@@ -277,18 +314,21 @@ class TreeBuilder {
       }
       if (r.has(LK_PLACE_HOLDER)) field->setPlaceHolder(r.str(LK_PLACE_HOLDER));
       if (r.has(LK_TEXT)) field->setText(r.str(LK_TEXT));
-    } else if (auto* atlas = dynamic_cast<UILabelAtlas*>(w)) {
+    } else if (k == WK_LABEL_ATLAS) {
+      auto* atlas = static_cast<UILabelAtlas*>(w);
       const std::string map = image(r, LK_CHAR_MAP);
       const int iw = static_cast<int>(r.clampedFloat(LK_ITEM_WIDTH, 0, 4096, 0));
       const int ih = static_cast<int>(r.clampedFloat(LK_ITEM_HEIGHT, 0, 4096, 0));
       if (!map.empty() && iw > 0 && ih > 0) atlas->setProperty(r.str(LK_TEXT), map, iw, ih, r.str(LK_START_CHAR));
-    } else if (auto* slider = dynamic_cast<UISlider*>(w)) {
+    } else if (k == WK_SLIDER) {
+      auto* slider = static_cast<UISlider*>(w);
       const std::string bar = image(r, LK_BAR), progress = image(r, LK_PROGRESS_BAR), ball = image(r, LK_BALL);
       if (!bar.empty()) slider->loadBarTexture(bar.c_str());
       if (!progress.empty()) slider->loadProgressBarTexture(progress.c_str());
       if (!ball.empty()) slider->loadSlidBallTextures(ball.c_str(), nullptr, nullptr);
       if (r.has(LK_PERCENT)) slider->setPercent(static_cast<int>(r.clampedFloat(LK_PERCENT, 0, 100, 0)));
-    } else if (auto* bar = dynamic_cast<UILoadingBar*>(w)) {
+    } else if (k == WK_LOADING_BAR) {
+      auto* bar = static_cast<UILoadingBar*>(w);
       const std::string img = image(r, LK_IMAGE);
       if (!img.empty()) bar->loadTexture(img.c_str());
       if (r.has(LK_DIRECTION)) bar->setDirection(std::max(0, std::min(1, r.integer(LK_DIRECTION))));
@@ -358,14 +398,12 @@ Fields jsonFields(const JsonValue& object) {
         break;
       case LV_STRING:
         if (v.IsString()) {
-          r.f[k].type = LV_STRING;
-          r.f[k].text = std::string_view(v.GetString(), v.GetStringLength());
+          r.set(k, LV_STRING).text = std::string_view(v.GetString(), v.GetStringLength());
         }
         break;
       case LV_BOOL:
         if (v.IsBool()) {
-          r.f[k].type = LV_BOOL;
-          r.f[k].flag = v.GetBool();
+          r.set(k, LV_BOOL).flag = v.GetBool();
         }
         break;
       case LV_PAIR:
@@ -373,8 +411,7 @@ Fields jsonFields(const JsonValue& object) {
         break;
       case LV_COLOR:
         if (v.IsArray() && v.Size() == 3 && v[0].IsNumber() && v[1].IsNumber() && v[2].IsNumber()) {
-          r.f[k].type = LV_COLOR;
-          r.f[k].color = sgColor3B{colourPart(v[0]), colourPart(v[1]), colourPart(v[2])};
+          r.set(k, LV_COLOR).color = sgColor3B{colourPart(v[0]), colourPart(v[1]), colourPart(v[2])};
         }
         break;
     }
@@ -395,11 +432,11 @@ const JsonValue* arrayMember(const JsonValue& object, const char* name) {
 UIWidget* treeFromJson(const JsonValue& rootObject, TreeBuilder& builder) {
   struct Pending {
     const JsonValue* object;
-    UIWidget* parent;
+    Built parent;  // none for the root
     int depth;
   };
   UIWidget* root = nullptr;
-  std::vector<Pending> pending{{&rootObject, nullptr, 0}};
+  std::vector<Pending> pending{{&rootObject, {nullptr, WK_WIDGET}, 0}};
   while (!pending.empty()) {
     const Pending p = pending.back();
     pending.pop_back();
@@ -408,13 +445,13 @@ UIWidget* treeFromJson(const JsonValue& rootObject, TreeBuilder& builder) {
       builder.tooDeep(r);
       continue;
     }
-    UIWidget* w = builder.build(r);
-    if (!w) {
-      if (!p.parent) return nullptr;  // the root's kind unknown: nothing to show
+    const Built w = builder.build(r);
+    if (!w.widget) {
+      if (!p.parent.widget) return nullptr;  // the root's kind unknown: nothing to show
       continue;
     }
-    if (p.parent) builder.attach(p.parent, w);
-    else root = w;
+    if (p.parent.widget) builder.attach(p.parent, w);
+    else root = w.widget;
     if (const JsonValue* children = arrayMember(*p.object, "children")) {
       for (rapidjson::SizeType i = children->Size(); i-- > 0;)
         if ((*children)[i].IsObject()) pending.push_back({&(*children)[i], w, p.depth + 1});
@@ -529,7 +566,7 @@ class BinaryLayout {
     const uint8_t count = m_in.u8();
     for (uint8_t i = 0; i < count && m_in.ok(); ++i) {
       const uint8_t key = m_in.u8(), type = m_in.u8();
-      Field v;
+      Field v{};
       v.type = static_cast<LayoutValueType>(type);
       switch (type) {
         case LV_NUMBER: v.a = m_in.f64(); break;
@@ -554,7 +591,7 @@ class BinaryLayout {
       if (key >= LK_COUNT || kKeys[key].type != type) continue;
       if (type == LV_NUMBER) r->setNumber(key, v.a);
       else if (type == LV_PAIR) r->setPair(key, v.a, v.b);
-      else r->f[key] = v;
+      else r->set(key, v.type) = v;
     }
     return m_in.ok();
   }
@@ -568,7 +605,7 @@ class BinaryLayout {
   // The widgets in pre-order, each followed by its child count.
   bool readTree(TreeBuilder& builder, UIWidget** root) {
     struct Open {
-      UIWidget* widget;  // null: inside a skipped subtree
+      Built built;  // none: inside a skipped subtree
       uint32_t childrenLeft;
       int depth;
     };
@@ -581,14 +618,14 @@ class BinaryLayout {
       if (!readCount(&children, 5)) return false;
       Open* parent = open.empty() ? nullptr : &open.back();
       const int depth = parent ? parent->depth + 1 : 0;
-      const bool skipping = parent && !parent->widget;
-      UIWidget* w = nullptr;
+      const bool skipping = parent && !parent->built.widget;
+      Built w{nullptr, WK_WIDGET};
       if (!skipping) {
         if (depth >= UILayoutReader::kMaxDepth) builder.tooDeep(r);
         else w = builder.build(r);
-        if (!w && first) return false;  // the root's kind unknown: nothing to show
-        if (w && parent) builder.attach(parent->widget, w);
-        if (first) *root = w;
+        if (!w.widget && first) return false;  // the root's kind unknown: nothing to show
+        if (w.widget && parent) builder.attach(parent->built, w);
+        if (first) *root = w.widget;
       }
       first = false;
       if (parent) --parent->childrenLeft;
@@ -684,34 +721,35 @@ UIWidget* UILayoutReader::widgetFromBinaryData(const unsigned char* data, std::s
 
 namespace {
 
-// The whole file, or false (logged) when it cannot be read.
-bool readWhole(const char* fileName, std::vector<unsigned char>* bytes) {
+// The whole file as the file utilities read it (freed with free()), or null
+// (logged) when it cannot be read.
+struct FreeBytes {
+  void operator()(unsigned char* p) const { free(p); }
+};
+using FileBytes = std::unique_ptr<unsigned char, FreeBytes>;
+
+FileBytes readWhole(const char* fileName, unsigned long* size) {
   SGFileUtils* files = SGFileUtils::getInstance();
-  unsigned long size = 0;
-  unsigned char* data = fileName && *fileName
-                            ? files->getFileData(files->fullPathForFilename(fileName).c_str(), "rb", &size)
-                            : nullptr;
-  if (!data) {
-    SGLog("layout %s: cannot be read", fileName ? fileName : "");
-    return false;
-  }
-  bytes->assign(data, data + size);
-  free(data);
-  return true;
+  *size = 0;
+  FileBytes data(fileName && *fileName
+                     ? files->getFileData(files->fullPathForFilename(fileName).c_str(), "rb", size)
+                     : nullptr);
+  if (!data) SGLog("layout %s: cannot be read", fileName ? fileName : "");
+  return data;
 }
 
 }  // namespace
 
 UIWidget* UILayoutReader::widgetFromJsonFile(const char* fileName) {
-  std::vector<unsigned char> bytes;
-  if (!readWhole(fileName, &bytes)) return nullptr;
-  return widgetFromJsonData(reinterpret_cast<const char*>(bytes.data()), bytes.size(), fileName);
+  unsigned long size = 0;
+  const FileBytes bytes = readWhole(fileName, &size);
+  return bytes ? widgetFromJsonData(reinterpret_cast<const char*>(bytes.get()), size, fileName) : nullptr;
 }
 
 UIWidget* UILayoutReader::widgetFromBinaryFile(const char* fileName) {
-  std::vector<unsigned char> bytes;
-  if (!readWhole(fileName, &bytes)) return nullptr;
-  return widgetFromBinaryData(bytes.data(), bytes.size(), fileName);
+  unsigned long size = 0;
+  const FileBytes bytes = readWhole(fileName, &size);
+  return bytes ? widgetFromBinaryData(bytes.get(), size, fileName) : nullptr;
 }
 
 }  // namespace extension
