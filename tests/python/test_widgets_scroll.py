@@ -217,7 +217,7 @@ class VisibleItemsTest(Stage):
     """Children of a vertical view 300 high at the scene's origin: drawn when their
     y lies within one and a half of their height outside the view."""
 
-    def draws_with(self, child_y, chip=True, direction=1, clipping=False):
+    def draws_with(self, child_y, chip=True, direction=1, clipping=False, child_x=0):
         sv = self.scroll_view(w=200, h=300, inner=(200, 300), x=0, y=0)
         sv.Direction = direction
         sv.InnerChip = chip
@@ -225,7 +225,7 @@ class VisibleItemsTest(Stage):
         step()
         base = stage2d_test.draw_calls()
         child = block(200, 50)
-        child.Position = SGPoint(0, child_y)
+        child.Position = SGPoint(child_x, child_y)
         sv.addChild(child)
         step()
         drawn = stage2d_test.draw_calls() - base
@@ -237,6 +237,14 @@ class VisibleItemsTest(Stage):
         cases = [(374, True, 1), (376, True, 0), (-74, True, 1), (-76, True, 0), (376, False, 1), (-76, False, 1)]
         for y, chip, drawn in cases:
             self.assertEqual(self.draws_with(y, chip), drawn, (y, chip))
+
+    def test_both_directions_need_both_axes_near(self):
+        # 200 wide children of a 200 wide view: near while x < 200 + 300.
+        self.assertEqual(self.draws_with(100, direction=3, child_x=499), 1)
+        self.assertEqual(self.draws_with(100, direction=3, child_x=501), 0)
+        self.assertEqual(self.draws_with(376, direction=3, child_x=0), 0)
+        self.assertEqual(self.draws_with(100, direction=2, child_x=501), 0)
+        self.assertEqual(self.draws_with(5000, direction=2, child_x=0), 1)
 
     def test_no_direction_draws_no_child_and_clipping_draws_every_child(self):
         self.assertEqual(self.draws_with(100, direction=0), 0)
