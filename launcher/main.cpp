@@ -28,6 +28,7 @@
 #include "launcher/ApiTables.h"
 #include "launcher/Desktop.h"
 #include "launcher/ExitStatus.h"
+#include "launcher/InstallLayout.h"
 #include "launcher/Options.h"
 #include "launcher/Recorder.h"
 #include "launcher/Stats.h"
@@ -109,7 +110,7 @@ bool startJvm() {
   using CreateVm = jint (*)(JavaVM**, void**, void*);
   auto create = reinterpret_cast<CreateVm>(dlsym(lib, "JNI_CreateJavaVM"));
   if (!create) return false;
-  std::string classPath = std::string("-Djava.class.path=") + STAGE2D_JAVA_CLASSES;
+  std::string classPath = std::string("-Djava.class.path=") + launcher::besideExecutableList(STAGE2D_JAVA_CLASSES);
   JavaVMOption options[2];
   options[0].optionString = &classPath[0];
   options[1].optionString = const_cast<char*>("-Xrs");  // leave the process' signals to the game
@@ -247,7 +248,7 @@ std::string frameFile(const std::string& dir, long frame) {
 int main(int argc, char** argv) {
   Options opt;
   std::string error;
-  if (!parseOptions(argc, argv, STAGE2D_DEFAULT_ASSETS, &opt, &error)) {
+  if (!parseOptions(argc, argv, launcher::besideExecutable(STAGE2D_DEFAULT_ASSETS), &opt, &error)) {
     fprintf(stderr, "stage2d-run: %s\n%s", error.c_str(), usageText());
     return kExitUsage;
   }
@@ -350,7 +351,7 @@ int main(int argc, char** argv) {
   stage2d_set_paths(opt.assets.c_str(), writable.c_str());
   if (!opt.scripts.empty()) stage2d_set_script_folder(absolutePath(opt.scripts).c_str());
   addApiTablesModule();
-  const bool builtinLogos = supplyBuiltinLogos(opt.assets, STAGE2D_BUILTIN_LOGOS);
+  const bool builtinLogos = supplyBuiltinLogos(opt.assets, launcher::besideExecutable(STAGE2D_BUILTIN_LOGOS));
   stage2d_native_init(opt.width, opt.height);
   if (builtinLogos) endBuiltinLogos();
 
