@@ -33,7 +33,7 @@ void UIListView::pushBackCustomItem(UIWidget* item) { insertCustomItem(item, sta
 
 // A widget that already has a parent (an item of this list among them) is refused.
 void UIListView::insertCustomItem(UIWidget* item, int index) {
-  if (!item || item->getParent()) return;
+  if (!item || item->getParent() || isSelfOrAncestor(item, this)) return;
   const int count = static_cast<int>(m_items.size());
   index = std::max(0, std::min(index, count));
   m_inner->addChild(item);

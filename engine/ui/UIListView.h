@@ -37,7 +37,8 @@ class UIListView : public UIScrollView {
   void pushBackDefaultItem();
   void insertDefaultItem(int index);
   void pushBackCustomItem(UIWidget* item);
-  void insertCustomItem(UIWidget* item, int index);        // an index past the end appends
+  void insertCustomItem(UIWidget* item, int index);        // an index past the end appends; the list or
+                                                           // an ancestor of it is refused
   void removeLastItem();
   void removeItem(int index);                              // nothing for an index without an item
   void removeAllItems();

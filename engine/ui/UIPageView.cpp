@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/UIScrollView.h"
+
 namespace stage2d {
 namespace extension {
 
@@ -25,7 +27,7 @@ UIPageView::~UIPageView() = default;
 void UIPageView::addPage(UILayout* page) { insertPage(page, static_cast<int>(m_pages.size())); }
 
 void UIPageView::insertPage(UILayout* page, int index) {
-  if (!page || page->getParent()) return;
+  if (!page || page->getParent() || isSelfOrAncestor(page, this)) return;
   index = std::max(0, std::min(index, static_cast<int>(m_pages.size())));
   page->setSize(m_size);
   UILayout::addChild(page, page->getZOrder(), page->getTag());
@@ -37,7 +39,7 @@ void UIPageView::insertPage(UILayout* page, int index) {
 }
 
 void UIPageView::addWidgetToPage(UIWidget* widget, int pageIndex, bool forceCreate) {
-  if (!widget) return;
+  if (!widget || widget->getParent() || isSelfOrAncestor(widget, this)) return;
   if (UILayout* page = getPage(pageIndex)) {
     page->addChild(widget);
     return;

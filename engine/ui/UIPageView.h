@@ -26,7 +26,7 @@ class UIPageView : public UILayout {
   std::string getDescription() const override { return "PageView"; }
 
   // ---------------------------------------------------------------- pages
-  void addPage(UILayout* page);                            // a page with a parent already is refused
+  void addPage(UILayout* page);                            // a page with a parent, or this view's ancestor, is refused
   void insertPage(UILayout* page, int index);              // an index past the end appends
   void addWidgetToPage(UIWidget* widget, int pageIndex, bool forceCreate);  // a new page past the end when forced
   void removePage(UILayout* page);

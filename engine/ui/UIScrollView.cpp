@@ -97,6 +97,7 @@ bool UIScrollView::init() {
 UIScrollView::~UIScrollView() = default;
 
 void UIScrollView::addChild(SGNode* child, int zOrder, int tag) {
+  if (child && m_inner && child != m_inner && isSelfOrAncestor(child, this)) return;  // would close a loop
   if (!m_inner || child == m_inner) UILayout::addChild(child, zOrder, tag);
   else m_inner->addChild(child, zOrder, tag);
 }

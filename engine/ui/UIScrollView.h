@@ -39,6 +39,13 @@ enum ScrollviewEventType {
 typedef void (SGObject::*SEL_ScrollViewEvent)(SGObject* sender, ScrollviewEventType type);
 #define scrollvieweventselector(_SELECTOR) static_cast<stage2d::extension::SEL_ScrollViewEvent>(&_SELECTOR)
 
+// True when `node` is `of` or one of its ancestors: adding it below `of` would close a loop.
+inline bool isSelfOrAncestor(const SGNode* node, const SGNode* of) {
+  for (const SGNode* n = of; n; n = n->getParent())
+    if (n == node) return true;
+  return false;
+}
+
 // The scroll view's content holder. With its parent's inner-chip flag set it
 // draws only the children near the view along the scroll direction.
 class UIScrollInnerContainer : public UILayout {

@@ -326,6 +326,11 @@ class ListTest(Stage):
         self.assertEqual(lv.getIndex(UIButton()), -1)
         self.assertIsNone(lv.getIndex(5))
         self.assertIsNone(lv.getItem(99))
+        outer = UILayout()
+        outer.addChild(lv)
+        lv.pushBackCustomItem(lv)               # itself or an ancestor would close a loop: refused
+        lv.insertCustomItem(outer, 0)
+        self.assertEqual(len(lv.getItems()), 3)
 
     def test_a_touch_on_an_item_selects_it(self):
         lv = self.show(self.list_view(), 100, 100)
@@ -398,6 +403,8 @@ class PageTest(Stage):
         pv.addWidgetToPage(UIButton(), 5, 0)     # 0 is not False: a new page
         self.assertEqual(len(pv.getPages()), 2)
         pv.addWidgetToPage(UIButton(), 5, False)
+        pv.addWidgetToPage(pv, 0, True)           # itself: refused
+        pv.addPage(pv)
         self.assertEqual(len(pv.getPages()), 2)
         self.assertEqual(pv.getPages()[1].Children[0].description, 'Button')
         pv.insertPage(UILayout(), 0)
