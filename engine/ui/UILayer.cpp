@@ -3,6 +3,7 @@
 #include "engine/input/SGTouchDelegate.h"
 #include "engine/scene/SGDirector.h"
 #include "engine/ui/UIHelper.h"
+#include "engine/ui/UIScrollView.h"
 
 namespace stage2d {
 namespace extension {
@@ -23,7 +24,7 @@ bool UILayer::init() {
 UILayer::~UILayer() { SG_SAFE_RELEASE(m_root); }
 
 bool UILayer::addWidget(UIWidget* widget) {
-  if (!widget || widget->getParent()) return false;
+  if (!widget || widget->getParent() || isSelfOrAncestor(widget, m_root)) return false;
   m_root->addChild(widget);
   return widget->getParent() == m_root;
 }

@@ -17,6 +17,7 @@ class UILayer : public SGLayer, public UITouchHost {
   ~UILayer() override;
 
   bool addWidget(UIWidget* widget);                        // to the root; false for a widget with a parent
+                                                           // or one that holds this layer
   void removeWidget(UIWidget* widget);                     // one of the root's children
   UIWidget* getWidgetByTag(int tag);                       // anywhere in the tree; null when none
   UIWidget* getWidgetByName(const char* name);
