@@ -219,7 +219,7 @@ TEST_F(LauncherWindow, WatchRestartsTheGameWhenAScriptChanges) {
 TEST_F(LauncherWindow, ARecordedSessionReplaysToTheSameScreen) {
   ASSERT_TRUE(s_display->openInput()) << "no XTest on the display";
   const std::string dir = tempDir();
-  const std::string game = " --frames 100 --fixed-dt 0.05 --size 320x240 --scripts " + kGames + "touch_marks";
+  const std::string game = " --frames 150 --fixed-dt 0.05 --size 320x240 --scripts " + kGames + "touch_marks";
   const std::string log = dir + "/live.txt";
   pid_t pid = startCommand(onDisplay(kRun + " --window --record " + dir + "/session.txt --screenshot " + dir +
                                      "/live.png --writable " + dir + "/w1" + game),
@@ -235,7 +235,7 @@ TEST_F(LauncherWindow, ARecordedSessionReplaysToTheSameScreen) {
   EXPECT_NE(session.find(" touch down 0 100 80\n"), std::string::npos) << session;
   EXPECT_NE(session.find(" touch up 0 150 120\n"), std::string::npos) << session;
   EXPECT_NE(session.find(" key back\n"), std::string::npos) << session;
-  EXPECT_NE(session.find("# 100 frames"), std::string::npos) << session;
+  EXPECT_NE(session.find("# 150 frames"), std::string::npos) << session;
 
   RunResult replay = run(kRun + " --input " + dir + "/session.txt --screenshot " + dir + "/replay.png --writable " +
                          dir + "/w2" + game);
