@@ -101,7 +101,7 @@ void removeSink(int id) {
 
 bool openFile(const std::string& path) {
   LogState& s = state();
-  FILE* f = fopen(path.c_str(), "a");
+  FILE* f = fopen(path.c_str(), "ae");  // "e": close on exec, so a restarted program opens its own
   if (!f) return false;
   std::lock_guard<std::mutex> lock(s.mutex);
   if (s.file) fclose(s.file);
