@@ -117,11 +117,11 @@ void UIScrollView::setInnerContainerSize(const SGSize& size) {
   const SGSize old = m_inner->getSize();
   const SGSize fitted(std::max(size.width, m_size.width), std::max(size.height, m_size.height));
   const float top = m_inner->getPosition().y + old.height;
-  if (fitted == old && !(old.width == 0 && old.height == 0)) return;
-  m_inner->setSize(fitted);
   const bool wasUnset = old.width == 0 && old.height == 0;
+  if (wasUnset || fitted != old) m_inner->setSize(fitted);  // a new size asks the view for a new layout
   const float y = wasUnset ? m_size.height - fitted.height : top - fitted.height;
-  m_inner->setPosition(clampedInnerPosition(SGPoint(m_inner->getPosition().x, y)));
+  const SGPoint p = clampedInnerPosition(SGPoint(m_inner->getPosition().x, y));
+  if (p != m_inner->getPosition()) m_inner->setPosition(p);
 }
 
 void UIScrollView::onSizeChanged() {

@@ -91,6 +91,11 @@ class ConstructionTest(unittest.TestCase):
         sv.InnerContainerSize = SGSize(50, 2000)
         self.assertEqual((sv.InnerContainerSize.width, sv.InnerContainerSize.height), (200, 2000))
         self.assertEqual(sv.InnerContainer.Position.y, 300 - 2000)   # the top of the content in view
+        sv.ContentSize = SGSize(200, 400)                               # a taller view keeps the top in view
+        self.assertEqual(sv.InnerContainer.Position.y, 400 - 2000)
+        sv.jumpToPercentVertical = 100
+        sv.ContentSize = SGSize(200, 2500)                              # taller than the content: both grow
+        self.assertEqual((sv.InnerContainerSize.height, sv.InnerContainer.Position.y), (2500, 0))
 
 
 class DragTest(Stage):
