@@ -43,14 +43,14 @@ enable_testing()
 include(GoogleTest)
 set(_core_tests
   tests/net/test_auto_expand_buffer.cpp tests/net/test_data_format.cpp tests/net/test_memory_pool.cpp
-  tests/sock/test_packet.cpp tests/sock/test_socket.cpp tests/sock/test_receive_backlog.cpp
-  tests/data/csv_test.cpp tests/data/cipher_test.cpp
+  tests/net/test_packet.cpp tests/net/test_socket.cpp tests/net/test_receive_backlog.cpp
+  tests/data/test_csv.cpp tests/data/test_cipher.cpp
   tests/engine/test_core_containers.cpp tests/engine/test_core_weak_links.cpp tests/engine/test_scheduler.cpp
   tests/engine/test_actions_curves.cpp
   tests/cross/test_word_size.cpp)
 list(TRANSFORM _core_tests PREPEND ${PROJECT_SOURCE_DIR}/)
 add_executable(core_tests ${_core_tests})
-target_include_directories(core_tests PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests/sock)
+target_include_directories(core_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(core_tests PRIVATE ${STAGE2D_WARNINGS})
 target_link_libraries(core_tests PRIVATE stage2d_core stage2d_build_keys gtest gtest_main)
 gtest_discover_tests(core_tests

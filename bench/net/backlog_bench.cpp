@@ -5,7 +5,7 @@
 // whole remaining backlog on every frame would cost time quadratic in it; the
 // goal is time linear in the bytes: per byte at most 1.5x the 100-frame figure.
 //
-//   sock_backlog_bench [--repeat R]
+//   net_backlog_bench [--repeat R]
 #include <chrono>
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The server link's throughput through a loopback echo server on 127.0.0.1,
 // with the poll called in a tight loop, and C allocator calls per warm packet.
 //
-//   sock_loopback_bench [packets]
+//   net_loopback_bench [packets]
 //
 // One packet: encode a small dict into the 4096-byte scratch buffer, frame it
 // into the send queue, write it, the echo server sends it back, read it,

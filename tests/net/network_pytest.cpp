@@ -1,4 +1,4 @@
-// sock_network_pytest: runs one Python test file in the embedded interpreter
+// net_network_pytest: runs one Python test file in the embedded interpreter
 // with the engine modules registered and the test-only built-in module
 // `_sock_test`:
 //   frames(n=1)          n engine frames of 1/60 s (manual clock, director loop)
@@ -7,14 +7,13 @@
 //   log_lines()          engine log lines since the last call
 //   network_type()       the SGNetwork type to test
 //
-//   sock_network_pytest TEST.py
+//   net_network_pytest TEST.py
 #include <Python.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "binding/core/ClassBase.h"
 #include "binding/core/Module.h"
 #include "binding/core/ObjectRecord.h"
 #include "binding/core/PythonImportImpl.h"
@@ -25,23 +24,6 @@
 #include "engine/scene/SGScene.h"
 #include "host/PythonRuntime.h"
 #include "tests/harness/UnitTestRun.h"
-#include "import/objects/sg/python_object_sg_layer.h"
-
-namespace stage2d {
-namespace binding {
-extern PyMethodDef kNetworkMethods[];
-PyObject* networkNew(PyTypeObject* type, PyObject* args, PyObject* kwds);
-
-// The type as the registrar will have it once its record names the network's
-// methods; used while stage2d.extension.SGNetwork does not have them yet.
-struct FixtureNetwork : PyClass<FixtureNetwork, CPyNodeRecord, CPyLayer> {
-  static constexpr const char* __name__ = "SGNetwork";
-  static constexpr const char* __doc__ = "Python SGNetwork Object";
-  static inline PyMethodDef* const __methods__ = kNetworkMethods;
-  static PyObject* __new__(PyTypeObject* type, PyObject* args, PyObject* kwds) { return networkNew(type, args, kwds); }
-};
-}  // namespace binding
-}  // namespace stage2d
 
 namespace {
 
@@ -89,12 +71,10 @@ PyObject* log_lines_Callable(PyObject*, PyObject*) {
 
 PyObject* network_type_Callable(PyObject*, PyObject*) {
   PyObject* extension = PyImport_ImportModule("stage2d.extension");
-  PyObject* type = extension ? PyObject_GetAttrString(extension, "SGNetwork") : nullptr;
-  Py_XDECREF(extension);
-  PyErr_Clear();
-  if (type && PyObject_HasAttrString(type, "send")) return type;
-  Py_XDECREF(type);
-  return reinterpret_cast<PyObject*>(binding::__CPyClassBase::GetType<binding::FixtureNetwork>());
+  if (!extension) return nullptr;
+  PyObject* type = PyObject_GetAttrString(extension, "SGNetwork");
+  Py_DECREF(extension);
+  return type;
 }
 
 PyMethodDef kMethods[] = {
@@ -112,7 +92,7 @@ void initSockTest() { Py_InitModule3("_sock_test", kMethods, "The network object
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    fprintf(stderr, "usage: sock_network_pytest TEST.py\n");
+    fprintf(stderr, "usage: net_network_pytest TEST.py\n");
     return 2;
   }
   std::string testFile = argv[1];
