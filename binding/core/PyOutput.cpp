@@ -56,14 +56,14 @@ PyGetSetDef CPyOutput::__getsets__[] = {
 };
 
 void CPyOutput::redirectStandardStreams() {
-  static PyObject* kept = nullptr;  // the host's reference to the stdout object
+  // The reference newOutput gives stays with the host for the rest of the run,
+  // so the stdout object outlives a script that replaces sys.stdout.
   PyObject* out = newOutput("[python]");
   if (!out) {
     PyErr_Clear();
     log::print(kHostTag, "set stdout: pyOutput new fail!");
     return;
   }
-  kept = out;
   PySys_SetObject(const_cast<char*>("stdout"), out);
   log::print(kHostTag, "(stdout) already redirect.");
   PyObject* err = newOutput("[python-error]");

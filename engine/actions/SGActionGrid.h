@@ -18,6 +18,7 @@ namespace stage2d {
 
 class SGGridAction : public SGActionInterval {
  public:
+  using SGActionInterval::initWithDuration;
   bool initWithDuration(float duration, const sgGridSize& gridSize);
   const sgGridSize& getGridSize() const { return m_gridSize; }
   SGGridBase* getGrid() const { return m_grid; }     // while started

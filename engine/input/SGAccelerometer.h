@@ -30,6 +30,7 @@ class SGAccelerometer : public SGObject {
   void setAccelerometerInterval(float interval);
   float getAccelerometerInterval() const { return m_interval; }
 
+  using SGObject::update;                                        // the scheduler's call stays visible
   void update(double x, double y, double z, double timestamp);  // a new reading from the platform
   SGAcceleration* getAcceleration() { return &m_acceleration; }
 

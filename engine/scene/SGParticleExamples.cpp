@@ -60,8 +60,6 @@ bool apply(SGParticleSystemQuad* system, unsigned int count, const Effect& e) {
   return true;
 }
 
-const sgColor4F kNone{0, 0, 0, 0};
-
 }  // namespace
 
 #define SG_DEFINE_PARTICLE_EFFECT(Name, ...)                                                  \

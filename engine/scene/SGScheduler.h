@@ -135,7 +135,6 @@ class SGScheduler : public SGObject {
   std::unordered_map<const SGObject*, size_t> m_timerIndex;          // index into m_timerTargets
   std::vector<SGTimer*> m_deadTimers;        // released after the frame
   bool m_updating = false;
-  SGTimer* m_currentTimer = nullptr;
   float m_timeScale = 1.0f;
   std::mutex m_functionsMutex;
   std::vector<std::function<void()>> m_functions;
