@@ -57,7 +57,10 @@ int profile(PyObject*, PyFrameObject* frame, int what, PyObject*) {
   Timing& t = timing();
   if (what == PyTrace_CALL) {
     if (t.depth++ == 0) {
+      // Held from the call on: the call itself may drop the last other reference.
       t.current = Key(reinterpret_cast<PyObject*>(frame->f_code), selfClass(frame));
+      Py_INCREF(t.current.first);
+      Py_XINCREF(t.current.second);
       t.started = now();
     }
   } else if (what == PyTrace_RETURN && t.depth > 0 && --t.depth == 0) {
@@ -65,9 +68,10 @@ int profile(PyObject*, PyFrameObject* frame, int what, PyObject*) {
     t.total += spent;
     auto found = t.tallies.find(t.current);
     if (found == t.tallies.end()) {
-      Py_INCREF(t.current.first);
-      Py_XINCREF(t.current.second);
-      found = t.tallies.emplace(t.current, Tally()).first;
+      found = t.tallies.emplace(t.current, Tally()).first;  // the tally keeps the references
+    } else {
+      Py_DECREF(t.current.first);
+      Py_XDECREF(t.current.second);
     }
     found->second.seconds += spent;
     ++found->second.calls;
