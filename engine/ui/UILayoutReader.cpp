@@ -5,7 +5,20 @@
 // [SECTION] files
 #include "engine/ui/UILayoutReader.h"
 
+// RapidJSON's internal stacks start as null pointers and add to them before
+// their first allocation; clang's pointer-overflow check stops at that. The
+// arithmetic is never used on a null stack, so the check is left out for
+// RapidJSON's own functions only.
+#include <istream>  // standard headers RapidJSON pulls in, read before the attribute applies
+#include <ostream>
+#include <string>
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
+#endif
 #include <rapidjson/document.h>
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 
 #include <algorithm>
 #include <climits>
