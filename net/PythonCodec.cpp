@@ -107,9 +107,6 @@ bool classify(Scalar& s, PyObject* v, bool boolAsTag5, unsigned depth) {
   return false;
 }
 
-// Values up to this size are copied into the entry's own append.
-constexpr unsigned kInlineValue = 64;
-
 // Makes room for `len` more bytes before an encoder write. A buffer grows to
 // exactly what an append needs, so a large encoding would pass every append after
 // the first growth through the pool's expand and its class choice; instead, when
@@ -124,26 +121,202 @@ inline void makeRoom(IAutoExpandBuffer* buffer, unsigned len) {
   if (chunk > buffer->GetSize()) buffer->Expand(chunk);
 }
 
-// One dictionary entry with a scalar value: entry header, key and (short)
-// value assembled here and appended at once, which is what the writers would
-// produce with three appends.
-void writeScalarEntry(IAutoExpandBuffer* buffer, uint8_t keyType, const void* key, unsigned keyLength,
-                      const Scalar& s) {
-  uint8_t local[kEntryHeaderSize + kMaxKeyText + 1 + kInlineValue];
-  makeRoom(buffer, kEntryHeaderSize + keyLength + s.length);
-  local[0] = keyType;
-  std::memcpy(local + 1, &keyLength, 4);
-  local[5] = s.tag;
-  std::memcpy(local + 6, &s.length, 4);
-  std::memcpy(local + kEntryHeaderSize, key, keyLength);
-  unsigned size = kEntryHeaderSize + keyLength;
-  if (s.length <= kInlineValue) {
-    std::memcpy(local + size, s.data, s.length);
-    buffer->Append(local, size + s.length);
-  } else {
-    buffer->Append(local, size);
-    buffer->Append(s.data, s.length);
+// The encoder's write position in the buffer's block. Bytes are stored with
+// plain copies into room made beforehand, so an entry costs no buffer call; the
+// buffer learns the bytes written (SetOffset) before it is asked to grow, before
+// code outside the encoder may run, and when the encoding ends. What lands in the
+// buffer is what the buffer's appends would have put there; a write that finds
+// no room (growth failed) is dropped, as a failed append is.
+class Out {
+ public:
+  explicit Out(IAutoExpandBuffer* buffer) : m_buffer(buffer) { load(); }
+  ~Out() { flush(); }
+  Out(const Out&) = delete;
+  Out& operator=(const Out&) = delete;
+
+  // True when n more bytes fit; when they do not, the buffer grows first: by
+  // makeRoom when `claim`, else to exactly the size needed, as an append grows it.
+  bool reserve(unsigned n, bool claim = true) {
+    if (static_cast<size_t>(m_end - m_cur) >= n) return true;
+    flush();
+    if (claim) {
+      makeRoom(m_buffer, n);
+    } else {
+      const uint64_t need = uint64_t(m_buffer->GetDataSize()) + n;
+      if (need <= 0xffffffffu) m_buffer->Expand(static_cast<unsigned>(need));
+    }
+    load();
+    return static_cast<size_t>(m_end - m_cur) >= n;
   }
+  // Only after a reserve that covered the bytes.
+  void put(const void* bytes, unsigned n) {
+    std::memcpy(m_cur, bytes, n);
+    m_cur += n;
+  }
+  void putByte(uint8_t b) { *m_cur++ = b; }
+  void putU32(uint32_t v) { put(&v, 4); }
+
+  unsigned size() const { return static_cast<unsigned>(m_cur - m_base); }  // data bytes so far
+  // Overwrites the 4 bytes at offset; ignored when they lie outside the data.
+  void patchU32(unsigned offset, uint32_t v) {
+    if (m_base && uint64_t(offset) + 4 <= size()) std::memcpy(m_base + offset, &v, 4);
+  }
+  // Before code that may touch the buffer: it learns what was written, and the
+  // position is read back afterwards (reload).
+  void flush() {
+    if (m_cur != m_mark) m_buffer->SetOffset(static_cast<unsigned>(m_cur - m_mark));
+    m_mark = m_cur;
+  }
+  void reload() { load(); }
+
+ private:
+  void load() {
+    m_base = m_buffer->GetPtr();
+    m_cur = m_mark = m_buffer->GetCurrPtr();
+    m_end = m_base ? m_base + m_buffer->GetSize() : m_cur;
+  }
+
+  IAutoExpandBuffer* m_buffer;
+  uint8_t* m_base = nullptr;  // the first data byte (data starts at the block's start)
+  uint8_t* m_cur = nullptr;   // the next byte to write
+  uint8_t* m_mark = nullptr;  // how far the buffer knows
+  uint8_t* m_end = nullptr;   // the end of the block
+};
+
+void encodeMap(Out& out, PyObject* dict, unsigned depth);
+void encodeList(Out& out, PyObject* sequence, unsigned depth);
+
+// A container header with a count of 0 (patched when the count is known); its offset.
+unsigned writeHeader(Out& out, uint8_t tag) {
+  const unsigned offset = out.size();
+  if (out.reserve(kDataHeaderSize, false)) {
+    out.putByte(tag);
+    out.putU32(0);
+  }
+  return offset;
+}
+
+// The nested container of a value, after its header whose length lies at
+// `lengthOffset`, which is then set to the bytes the container took.
+void writeNested(Out& out, const Scalar& s, unsigned lengthOffset, unsigned depth) {
+  const unsigned before = out.size();
+  if (s.tag == kTagDict) encodeMap(out, s.nested, depth + 1);
+  else encodeList(out, s.nested, depth + 1);
+  out.patchU32(lengthOffset, out.size() - before);
+}
+
+// One dictionary entry: key type, key length, value tag, value length, key
+// bytes, value bytes (a nested container's length set once it is written).
+void writeEntry(Out& out, uint8_t keyType, const void* key, unsigned keyLength, const Scalar& s, unsigned depth) {
+  const unsigned valueLength = s.nested ? 0 : s.length;
+  if (!out.reserve(kEntryHeaderSize + keyLength + (s.nested ? kDataHeaderSize : valueLength))) return;
+  const unsigned offset = out.size();
+  out.putByte(keyType);
+  out.putU32(keyLength);
+  out.putByte(s.tag);
+  out.putU32(valueLength);
+  out.put(key, keyLength);
+  if (s.nested) writeNested(out, s, offset + 6, depth);
+  else out.put(s.data, valueLength);
+}
+
+// Writes the dict's entries in its own order. Keys: int (bool included) in
+// 32 bits as key type 1, str (or unicode, as UTF-8) of at most kMaxKeyText
+// bytes as key type 3; entries with any other key, or with a value no rule
+// takes, are left out and not counted.
+void encodeMap(Out& out, PyObject* dict, unsigned depth) {
+  const unsigned headerOffset = writeHeader(out, kTagDict);
+  unsigned written = 0;
+  Py_ssize_t pos = 0;
+  PyObject* key;
+  PyObject* value;
+  while (PyDict_Next(dict, &pos, &key, &value)) {
+    // Held while a nested sequence's own code might change the dict.
+    Py_INCREF(key);
+    Py_INCREF(value);
+    int32_t intKey = 0;
+    const void* keyBytes = nullptr;
+    unsigned keyLength = 0;
+    uint8_t keyType = 0;
+    PyObject* keyText = nullptr;
+    if (PyInt_Check(key)) {
+      long k = PyInt_AS_LONG(key);
+      if (k >= INT32_MIN && k <= INT32_MAX) {
+        intKey = static_cast<int32_t>(k);
+        keyType = kKeyInt32;
+        keyBytes = &intKey;
+        keyLength = 4;
+      }
+    } else if (PyString_Check(key) || PyUnicode_Check(key)) {
+      keyText = PyString_Check(key) ? (Py_INCREF(key), key) : utf8Of(key);
+      if (keyText && PyString_GET_SIZE(keyText) <= Py_ssize_t(kMaxKeyText)) {
+        keyType = kKeyText;
+        keyBytes = PyString_AS_STRING(keyText);  // its NUL terminator is the key's
+        keyLength = static_cast<unsigned>(PyString_GET_SIZE(keyText)) + 1;
+      }
+    }
+    Scalar s;
+    if (keyType != 0 && classify(s, value, true, depth)) {
+      writeEntry(out, keyType, keyBytes, keyLength, s, depth);
+      ++written;
+    }
+    Py_XDECREF(keyText);
+    Py_DECREF(value);
+    Py_DECREF(key);
+  }
+  out.patchU32(headerOffset + 1, written);
+}
+
+// Writes one list item (tag, length, value); false when no rule takes it.
+bool writeItem(Out& out, PyObject* item, unsigned depth) {
+  Scalar s;
+  if (!classify(s, item, false, depth)) return false;
+  const unsigned valueLength = s.nested ? 0 : s.length;
+  if (!out.reserve(kDataHeaderSize + (s.nested ? kDataHeaderSize : valueLength))) return true;
+  const unsigned offset = out.size();
+  out.putByte(s.tag);
+  out.putU32(valueLength);
+  if (s.nested) writeNested(out, s, offset + 1, depth);
+  else out.put(s.data, valueLength);
+  return true;
+}
+
+// Writes the items in sequence order; items no rule takes (None, arbitrary
+// objects) are left out and not counted. A sequence whose length or items
+// cannot be had ends there, its error cleared.
+void encodeList(Out& out, PyObject* sequence, unsigned depth) {
+  const unsigned headerOffset = writeHeader(out, kTagList);
+  unsigned written = 0;
+  if (PyList_Check(sequence)) {
+    // The size is read again each time: a nested sequence's code may shrink it.
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(sequence); ++i) {
+      PyObject* item = PyList_GET_ITEM(sequence, i);
+      Py_INCREF(item);
+      if (writeItem(out, item, depth)) ++written;
+      Py_DECREF(item);
+    }
+  } else if (PyTuple_Check(sequence)) {
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(sequence); ++i) {
+      if (writeItem(out, PyTuple_GET_ITEM(sequence, i), depth)) ++written;
+    }
+  } else {
+    // Any other sequence runs its own code for its length and items.
+    out.flush();
+    Py_ssize_t n = PySequence_Size(sequence);
+    if (n < 0) PyErr_Clear();
+    for (Py_ssize_t i = 0; i < n; ++i) {
+      out.flush();
+      PyObject* item = PySequence_GetItem(sequence, i);
+      out.reload();
+      if (!item) {
+        PyErr_Clear();
+        break;
+      }
+      if (writeItem(out, item, depth)) ++written;
+      Py_DECREF(item);
+    }
+  }
+  out.patchU32(headerOffset + 1, written);
 }
 
 }  // namespace
@@ -184,129 +357,14 @@ bool CPythonEncoder::Encode(IData* data, void* object) {
   return true;
 }
 
-// Writes the dict's entries in its own order. Keys: int (bool included) in
-// 32 bits as key type 1, str (or unicode, as UTF-8) of at most kMaxKeyText
-// bytes as key type 3; entries with any other key, or with a value no rule
-// takes, are left out and not counted.
 void CPythonEncoder::EncodeMapData(IAutoExpandBuffer* buffer, PyObject* dict, unsigned depth) {
-  unsigned headerOffset = __write_header(buffer, kTagDict);
-  unsigned written = 0;
-  Py_ssize_t pos = 0;
-  PyObject* key;
-  PyObject* value;
-  while (PyDict_Next(dict, &pos, &key, &value)) {
-    // Held while a nested sequence's own code might change the dict.
-    Py_INCREF(key);
-    Py_INCREF(value);
-    uint8_t entry[kEntryHeaderSize] = {0};
-    int32_t intKey = 0;
-    const void* keyBytes = nullptr;
-    unsigned keyLength = 0;
-    uint8_t keyType = 0;
-    PyObject* keyText = nullptr;
-    if (PyInt_Check(key)) {
-      long k = PyInt_AS_LONG(key);
-      if (k >= INT32_MIN && k <= INT32_MAX) {
-        intKey = static_cast<int32_t>(k);
-        keyType = kKeyInt32;
-        keyBytes = &intKey;
-        keyLength = 4;
-      }
-    } else if (PyString_Check(key) || PyUnicode_Check(key)) {
-      keyText = PyString_Check(key) ? (Py_INCREF(key), key) : utf8Of(key);
-      if (keyText && PyString_GET_SIZE(keyText) <= Py_ssize_t(kMaxKeyText)) {
-        keyType = kKeyText;
-        keyBytes = PyString_AS_STRING(keyText);  // its NUL terminator is the key's
-        keyLength = static_cast<unsigned>(PyString_GET_SIZE(keyText)) + 1;
-      }
-    }
-    Scalar s;
-    if (keyType != 0 && classify(s, value, true, depth)) {
-      if (s.nested) {
-        makeRoom(buffer, kEntryHeaderSize + keyLength + kDataHeaderSize);
-        unsigned offset = __write_value(buffer, entry, kEntryHeaderSize, keyBytes, keyLength,
-                                        reinterpret_cast<__DATA_HEADER*>(entry), keyType);
-        __write_key_value(buffer, offset, nullptr, 0, s.tag);
-        unsigned before = buffer->GetDataSize();
-        if (s.tag == kTagDict) EncodeMapData(buffer, s.nested, depth + 1);
-        else EncodeListData(buffer, s.nested, depth + 1);
-        __write_u32_at(buffer, offset + 6, buffer->GetDataSize() - before);
-      } else {
-        writeScalarEntry(buffer, keyType, keyBytes, keyLength, s);
-      }
-      ++written;
-    }
-    Py_XDECREF(keyText);
-    Py_DECREF(value);
-    Py_DECREF(key);
-  }
-  __write_u32_at(buffer, headerOffset + 1, written);
+  Out out(buffer);
+  encodeMap(out, dict, depth);
 }
 
-namespace {
-
-// Writes one list item; false when no rule takes it.
-bool writeItem(CPythonEncoder* encoder, IAutoExpandBuffer* buffer, PyObject* item, unsigned depth) {
-  Scalar s;
-  if (!classify(s, item, false, depth)) return false;
-  __DATA_HEADER header = {0, 0};
-  makeRoom(buffer, kDataHeaderSize + (s.nested ? kDataHeaderSize : s.length));
-  if (!s.nested) {
-    // Header and a short value leave in one append.
-    uint8_t local[kDataHeaderSize + kInlineValue];
-    local[0] = s.tag;
-    std::memcpy(local + 1, &s.length, 4);
-    if (s.length <= kInlineValue) {
-      std::memcpy(local + kDataHeaderSize, s.data, s.length);
-      buffer->Append(local, kDataHeaderSize + s.length);
-    } else {
-      buffer->Append(local, kDataHeaderSize);
-      buffer->Append(s.data, s.length);
-    }
-    return true;
-  }
-  unsigned offset = __write_value(buffer, &header, kDataHeaderSize, nullptr, 0, &header, s.tag);
-  unsigned before = buffer->GetDataSize();
-  if (s.tag == kTagDict) encoder->EncodeMapData(buffer, s.nested, depth + 1);
-  else encoder->EncodeListData(buffer, s.nested, depth + 1);
-  __write_u32_at(buffer, offset + 1, buffer->GetDataSize() - before);
-  return true;
-}
-
-}  // namespace
-
-// Writes the items in sequence order; items no rule takes (None, arbitrary
-// objects) are left out and not counted. A sequence whose length or items
-// cannot be had ends there, its error cleared.
 void CPythonEncoder::EncodeListData(IAutoExpandBuffer* buffer, PyObject* sequence, unsigned depth) {
-  unsigned headerOffset = __write_header(buffer, kTagList);
-  unsigned written = 0;
-  if (PyList_Check(sequence)) {
-    // The size is read again each time: a nested sequence's code may shrink it.
-    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(sequence); ++i) {
-      PyObject* item = PyList_GET_ITEM(sequence, i);
-      Py_INCREF(item);
-      if (writeItem(this, buffer, item, depth)) ++written;
-      Py_DECREF(item);
-    }
-  } else if (PyTuple_Check(sequence)) {
-    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(sequence); ++i) {
-      if (writeItem(this, buffer, PyTuple_GET_ITEM(sequence, i), depth)) ++written;
-    }
-  } else {
-    Py_ssize_t n = PySequence_Size(sequence);
-    if (n < 0) PyErr_Clear();
-    for (Py_ssize_t i = 0; i < n; ++i) {
-      PyObject* item = PySequence_GetItem(sequence, i);
-      if (!item) {
-        PyErr_Clear();
-        break;
-      }
-      if (writeItem(this, buffer, item, depth)) ++written;
-      Py_DECREF(item);
-    }
-  }
-  __write_u32_at(buffer, headerOffset + 1, written);
+  Out out(buffer);
+  encodeList(out, sequence, depth);
 }
 
 // ---------------------------------------------------------------- [SECTION] decoder
@@ -336,11 +394,51 @@ struct __PY_DECODE_CONTEXT {
       Py_INCREF(k);
       return k;
     }
+    return Remember(k, text, n);
+  }
+
+  // The key of a text entry from its `length` raw bytes: the text before the
+  // first NUL (all of them without one), or null when that text is longer
+  // than kMaxKeyText (the entry is skipped) or no str can be made (error set).
+  // A key met before is recognised without searching for the NUL: the cached
+  // str holds no NUL, so when the bytes start with its text and a NUL follows,
+  // that NUL is the first. Its slot is chosen from the raw bytes; it shares the
+  // table with Key, whose entries it may find or replace (a found str is always
+  // checked against the bytes).
+  PyObject* TextKey(const uint8_t* bytes, uint32_t length, bool* tooLong) {
+    *tooLong = false;
+    if (length >= 2) {
+      const unsigned h = (length * 31u + bytes[0] * 7u + bytes[(length - 1) / 2]) & (kKeySlots - 1);
+      PyObject*& k = keys[h];
+      if (k) {
+        const size_t n = size_t(PyString_GET_SIZE(k));
+        if (n < length && bytes[n] == 0 && std::memcmp(PyString_AS_STRING(k), bytes, n) == 0) {
+          Py_INCREF(k);
+          return k;
+        }
+      }
+      const void* nul = std::memchr(bytes, 0, length);
+      const size_t n = nul ? static_cast<const uint8_t*>(nul) - bytes : length;
+      if (n > kMaxKeyText) {
+        *tooLong = true;
+        return nullptr;
+      }
+      const char* text = reinterpret_cast<const char*>(bytes);
+      if (!nul || n == 0 || n > kMaxKeyLength) return Key(text, n);
+      return Remember(k, text, n);
+    }
+    const size_t n = length == 1 && bytes[0] != 0 ? 1 : 0;
+    return Key(reinterpret_cast<const char*>(bytes), n);
+  }
+
+ private:
+  // A new str of the text, also kept in `slot` (one reference) in place of what it held.
+  static PyObject* Remember(PyObject*& slot, const char* text, size_t n) {
     PyObject* str = PyString_FromStringAndSize(text, static_cast<Py_ssize_t>(n));
     if (!str) return nullptr;
-    Py_XDECREF(k);
+    Py_XDECREF(slot);
     Py_INCREF(str);
-    k = str;
+    slot = str;
     return str;
   }
 };
@@ -457,10 +555,9 @@ void streamInto(CBufferReader& reader, uint8_t tag, PyObject* target, unsigned d
       const uint8_t* value = reader.Read(valueLength);
       if (!value) return;
       if (entry[0] == kKeyText) {
-        const void* nul = std::memchr(keyBytes, 0, keyLength);
-        size_t n = nul ? static_cast<const uint8_t*>(nul) - keyBytes : keyLength;
-        if (n > kMaxKeyText) continue;
-        key = context->Key(reinterpret_cast<const char*>(keyBytes), n);
+        bool tooLong = false;
+        key = context->TextKey(keyBytes, keyLength, &tooLong);
+        if (tooLong) continue;
       } else if (entry[0] == kKeyInt32) {
         if (keyLength < 4) continue;
         key = PyInt_FromLong(readAs<int32_t>(keyBytes));

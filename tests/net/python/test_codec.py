@@ -54,6 +54,25 @@ def depth_of(value):
 EMPTY_DICT = '\x07\x00\x00\x00\x00'
 
 
+def wire(value, in_dict=False):
+    # (tag, bytes) of a value of the kinds used here, built from the helpers above.
+    if isinstance(value, bool) and in_dict:
+        return 5, chr(value)
+    if isinstance(value, (int, long)):
+        return (1, struct.pack('<i', value)) if -2 ** 31 <= value < 2 ** 31 else (2, struct.pack('<q', value))
+    if isinstance(value, float):
+        return 6, struct.pack('<d', value)
+    if isinstance(value, str):
+        return 12, value
+    if isinstance(value, dict):
+        return 7, dict_of(*[entry(k, *wire(v, True)) for k, v in value.items()])
+    return 8, list_of(*[element(*wire(v)) for v in value])
+
+
+def raw_entry(key_bytes, tag, value):
+    return struct.pack('<BIBI', 3, len(key_bytes), tag, len(value)) + key_bytes + value
+
+
 class EncodingTest(unittest.TestCase):
 
     def test_byte_exact_forms(self):
@@ -90,6 +109,17 @@ class EncodingTest(unittest.TestCase):
         self.assertEqual(codec.encode(xrange(2)), codec.encode([0, 1]))
         for value in [42, None, 1.5, object()]:
             self.assertIsNone(codec.encode(value), repr(value))
+
+    def test_large_packets_are_byte_exact(self):
+        # Tens of kilobytes: the encoding outgrows its buffer many times over, in
+        # entries, in list items and in the items of a sequence that runs its own code.
+        rows = [{'id': i, 'n': 'item%d' % i, 'txt': 'x' * (i % 150), 'f': i * 0.5, 'ok': i % 2 == 0,
+                 'sub': [i, 2 ** 40 + i, {'deep': [True, 'y' * (i % 70)]}]} for i in range(400)]
+        value = {'rows': rows, 'seq': xrange(3000), 'cmd': 7}
+        expected = wire({'rows': rows, 'seq': range(3000), 'cmd': 7})[1]
+        self.assertGreater(len(expected), 60000)
+        self.assertEqual(codec.encode(value), expected)
+        self.assertEqual(codec.encode(xrange(5000)), wire(range(5000))[1])
 
     def test_subclasses_follow_their_base(self):
         class D(dict):
@@ -209,6 +239,16 @@ class DecodingTest(unittest.TestCase):
         # A text key ends at its NUL; a 16-bit key type is another key, not read.
         self.assertEqual(codec.decode(dict_of(entry('k', 15, '\x01'), entry('k\0x', 15, '\x02'),
                                               entry(7, 15, '\x05', key_type=14))), {'k': 2})
+
+    def test_text_keys_end_at_their_first_nul_however_often_they_repeat(self):
+        # Keys of the same length and edges, with and without a NUL, in every item of a list.
+        one = dict_of(raw_entry('ab\0\0', 15, '\x01'), raw_entry('abc\0', 15, '\x02'),
+                      raw_entry('abd\0', 15, '\x03'), raw_entry('ab\0cd', 15, '\x04'),
+                      raw_entry('abc', 15, '\x05'), raw_entry('\0z', 15, '\x06'), raw_entry('q', 15, '\x07'),
+                      raw_entry('k' * 255 + '\0', 15, '\x08'), raw_entry('k' * 40 + '\0', 15, '\x09'))
+        expected = {'ab': 4, 'abc': 5, 'abd': 3, '': 6, 'q': 7, 'k' * 40: 9}
+        self.assertEqual(codec.decode(list_of(*[element(7, one)] * 3)), [expected] * 3)
+        self.assertEqual(codec.decode(one), expected)
 
     def test_decoding_into_a_filled_target_adds_to_it(self):
         target = {'old': 1, 'k': 0}
