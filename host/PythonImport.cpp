@@ -127,6 +127,7 @@ void CPythonImport::Initialize() {
 
   binding::CPythonImportImpl* registrar = binding::CPythonImportImpl::GetInstance();
   registrar->addModuleFunctions(sdk::addStage2dFunctions);
+  sdk::setInterfaceResultTarget([] { return HasInstance() ? GetInstance()->GetInterfaceResultCallable() : nullptr; });
   registrar->RegisterObjects();
   registrar->RegisterStageSoundObjects();
   registrar->RegisterExtensionObjects();

@@ -9,7 +9,6 @@
 #include "binding/core/Conventions.h"
 #include "binding/core/Module.h"
 #include "engine/platform/SGJniHelper.h"
-#include "host/PythonImport.h"
 
 namespace stage2d {
 namespace sdk {
@@ -99,9 +98,14 @@ void onRenderingThread(std::function<void()> work) {
   work();
 }
 
+std::function<PyObject*()>& interfaceResultTarget() {
+  static std::function<PyObject*()> target;
+  return target;
+}
+
 void deliverInterfaceResult(int code, const std::string& message) {
-  if (!Py_IsInitialized() || !host::CPythonImport::HasInstance()) return;
-  PyObject* callable = host::CPythonImport::GetInstance()->GetInterfaceResultCallable();
+  if (!Py_IsInitialized() || !interfaceResultTarget()) return;
+  PyObject* callable = interfaceResultTarget()();
   if (!callable || !PyCallable_Check(callable)) return;
   PyObject* result = PyObject_CallFunction(callable, const_cast<char*>("is#"), code, message.data(),
                                            static_cast<Py_ssize_t>(message.size()));
@@ -110,6 +114,8 @@ void deliverInterfaceResult(int code, const std::string& message) {
 }
 
 }  // namespace
+
+void setInterfaceResultTarget(std::function<PyObject*()> target) { interfaceResultTarget() = std::move(target); }
 
 CPythonQZMobileSDKUtils* CPythonQZMobileSDKUtils::GetInstance() {
   static CPythonQZMobileSDKUtils* instance = new CPythonQZMobileSDKUtils;

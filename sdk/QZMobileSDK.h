@@ -6,6 +6,7 @@
 #include <Python.h>
 #include <jni.h>
 
+#include <functional>
 #include <string>
 
 namespace stage2d {
@@ -26,6 +27,10 @@ class CPythonQZMobileSDKUtils {
  private:
   PyObject* m_pLoginCallable = nullptr;
 };
+
+// Where the platform's interface results go: the script host's result callable
+// (borrowed, or null while it has none), set by the host when it starts.
+void setInterfaceResultTarget(std::function<PyObject*()> target);
 
 // Creates halvor.sdk.QZMobileSDK (attribute QZMobileSDK of halvor.sdk).
 void registerPartnerModule();
