@@ -42,7 +42,8 @@ def server_settings():
     except (IOError, ValueError):
         return None, None, None
     host, port, news = settings.get('game_host'), settings.get('game_port'), settings.get('news_url')
-    if not isinstance(host, basestring) or not isinstance(port, int) or not 0 < port < 65536:
+    if (not isinstance(host, basestring) or not isinstance(port, int) or isinstance(port, bool)
+            or not 0 < port < 65536):
         host, port = None, None
     if not isinstance(news, basestring) or not news.startswith('http://'):
         news = None

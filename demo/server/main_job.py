@@ -92,6 +92,9 @@ def main():
         env.setdefault("SDL_AUDIODRIVER", "dummy")  # no sound card needed headless
     try:
         code = subprocess.call(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    except OSError as e:
+        sys.stderr.write("main_job.py: cannot run %s: %s\n" % (args.run, e))
+        code = 2
     finally:
         if servers:
             servers.stop()
