@@ -23,7 +23,7 @@ set(_core_sources
 file(GLOB _base_sources ${PROJECT_SOURCE_DIR}/engine/base/*.cpp)
 list(TRANSFORM _core_sources PREPEND ${PROJECT_SOURCE_DIR}/)
 add_library(stage2d_core STATIC ${_core_sources} ${_base_sources})
-target_include_directories(stage2d_core PUBLIC ${PROJECT_SOURCE_DIR})
+target_include_directories(stage2d_core PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(stage2d_core PRIVATE ${STAGE2D_WARNINGS})
 target_compile_definitions(stage2d_core PUBLIC STAGE2D_CORE_ONLY=1)
 target_link_libraries(stage2d_core PUBLIC PkgConfig::LIBZIP Threads::Threads PRIVATE stage2d_build_keys)
