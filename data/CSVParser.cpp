@@ -12,14 +12,16 @@ namespace {
 // several through a byte table.
 class Separators {
  public:
-  explicit Separators(const std::string& chars) : m_chars(chars) {
+  explicit Separators(const std::string& chars) : m_chars(chars), m_single(chars.size() == 1) {
     for (char c : chars) m_is[static_cast<unsigned char>(c)] = true;
   }
-  // The first separator in [p, end), or end.
+  // The first separator in [p, end), or end. Fields are short: a byte loop
+  // reaches the end of one sooner than a library call.
   const char* next(const char* p, const char* end) const {
-    if (m_chars.size() == 1) {
-      const void* at = memchr(p, m_chars[0], static_cast<size_t>(end - p));
-      return at ? static_cast<const char*>(at) : end;
+    if (m_single) {
+      const char c = m_chars[0];
+      while (p < end && *p != c) ++p;
+      return p;
     }
     while (p < end && !m_is[static_cast<unsigned char>(*p)]) ++p;
     return p;
@@ -33,6 +35,7 @@ class Separators {
 
  private:
   std::string m_chars;
+  bool m_single;
   bool m_is[256] = {};
 };
 

@@ -34,18 +34,6 @@ char* CStringUtils::trim_it(char* text, size_t length) {
   return text + begin;
 }
 
-// The part of `text` that trim_it keeps: [*begin, *end), with *begin == *end when
-// nothing is left. Reads only the first `length` bytes and writes nothing, so the
-// table reader trims fields where they lie instead of copying them.
-void CStringUtils::trimBounds(const char* text, size_t length, size_t* begin, size_t* end) {
-  size_t b = 0;
-  while (b < length && !isText(static_cast<unsigned char>(text[b]))) ++b;
-  size_t e = length;
-  while (e > b && (text[e - 1] == '\0' || isSpace(static_cast<unsigned char>(text[e - 1])))) --e;
-  *begin = b;
-  *end = e;
-}
-
 // Appends to `fields` the pieces of `line` between separator characters (any one
 // character of `separators`). The rest after the last separator is the last field,
 // possibly empty; no separator gives one field; adjacent separators an empty one.

@@ -18,8 +18,18 @@ class CStringUtils {
 
   static const char* trim(const char* text, size_t length);     // trimmed copy in the static buffer
   static char* trim_it(char* text, size_t length);               // trims `text` in place
-  static void trimBounds(const char* text, size_t length, size_t* begin,
-                         size_t* end);                           // what trim_it keeps, as offsets
+  // The part of `text` that trim_it keeps: [*begin, *end), with *begin == *end when
+  // nothing is left. Reads only the first `length` bytes and writes nothing, so the
+  // table reader trims fields where they lie instead of copying them (inline: it
+  // runs for every field of a table).
+  static void trimBounds(const char* text, size_t length, size_t* begin, size_t* end) {
+    size_t b = 0;
+    while (b < length && !isText(static_cast<unsigned char>(text[b]))) ++b;
+    size_t e = length;
+    while (e > b && (text[e - 1] == '\0' || isSpace(static_cast<unsigned char>(text[e - 1])))) --e;
+    *begin = b;
+    *end = e;
+  }
   static void split(const std::string& line, const std::string& separators,
                     std::vector<std::string>& fields);           // appends the pieces between separators
 
