@@ -12,6 +12,15 @@
 //    a method of a built-in called with it), in timeit-style loops, best of R;
 //    "net" subtracts the empty loop from both. A figure to watch, without a goal.
 // Exit code 0 when the stepping ratio meets its goal.
+//
+// Where the stepping time goes: with 500 actions (all in cache) a step costs
+// about 8.9 ns against 10.0 ns with 10,000, so memory is a tenth of it. With the
+// node left alone (update returning at once) a step still costs 4.1-4.5x the
+// bare loop: the manager's loop and the three calls through the action's table
+// (step, update, isDone) alone pass the goal, before the node's getter and
+// setters. Dirty flags moved beside the position, the prefetch hints inlined
+// and a direct done check changed nothing measurable; the goal needs steps that
+// are not dispatched one action at a time.
 #include <Python.h>
 
 #include <algorithm>

@@ -13,6 +13,17 @@
 //   [dict(zip(head, line.split(','))) for line in text.splitlines()[1:]]
 // A last row reads the N-row table from a file of the writable folder. Exit code
 // 0 when every goal is met.
+//
+// Where the time goes (30 columns, measured by leaving parts of a record out):
+// splitting and trimming the text is about 0.25 us a row and flat in the row
+// count; a record with one string instead of 30 still costs about 0.48 us a row
+// at 1,000 rows and 0.82 us at 100,000, and leaving out only the dict stores
+// saves at most a fifth. The rest is the interpreter's objects: 30 strings and
+// a dict whose table must have 64 slots (1,536 bytes; 32 would be rebuilt at the
+// 22nd store), so 100,000 rows are some 300 MB of fresh memory whose first
+// touch grows the per-row cost. csv.DictReader and the plain loop grow by as
+// much (1.4-1.8x), and they make larger tables. Untracking each record from the
+// collector (a dict of strings only) changed nothing measurable.
 #include <Python.h>
 
 #include <cstdio>
