@@ -112,10 +112,11 @@ bool classify(Scalar& s, PyObject* v, bool boolAsTag5, unsigned depth) {
 // the first growth through the pool's expand and its class choice; instead, when
 // the bytes do not fit, the encoder grows the buffer as an append would and then
 // claims the whole pool chunk that growth gave it, so the writes that follow fit
-// until the chunk is full. The buffers' own growth rule is unchanged.
-inline void makeRoom(IAutoExpandBuffer* buffer, unsigned len) {
+// until the chunk is full. `atLeast` asks for that capacity at once (the size an
+// encoding is expected to reach). The buffers' own growth rule is unchanged.
+inline void makeRoom(IAutoExpandBuffer* buffer, unsigned len, unsigned atLeast = 0) {
   if (buffer->GetRemainSize() >= len) return;
-  const uint64_t need = uint64_t(buffer->GetDataSize()) + len;
+  const uint64_t need = std::max<uint64_t>(uint64_t(buffer->GetDataSize()) + len, atLeast);
   if (need > 0xffffffffu || !buffer->Expand(static_cast<unsigned>(need))) return;
   const uint32_t chunk = memorypool::chunk_capacity(buffer->GetPtr());
   if (chunk > buffer->GetSize()) buffer->Expand(chunk);
@@ -127,10 +128,21 @@ inline void makeRoom(IAutoExpandBuffer* buffer, unsigned len) {
 // code outside the encoder may run, and when the encoding ends. What lands in the
 // buffer is what the buffer's appends would have put there; a write that finds
 // no room (growth failed) is dropped, as a failed append is.
+//
+// Each growth copies the data so far, so a large encoding that doubles its way
+// up copies about its own size again. The encoder keeps the size its last
+// encoding that had to grow reached (`sizeHint`, at most kMaxSizeHint), and the
+// first growth of the next one asks for that much at once: packets of one kind
+// come in similar sizes, and what is asked for but not written is never touched.
+constexpr unsigned kMaxSizeHint = 1u << 20;
+
 class Out {
  public:
-  explicit Out(IAutoExpandBuffer* buffer) : m_buffer(buffer) { load(); }
-  ~Out() { flush(); }
+  Out(IAutoExpandBuffer* buffer, unsigned* sizeHint) : m_buffer(buffer), m_sizeHint(sizeHint) { load(); }
+  ~Out() {
+    flush();
+    if (m_grew && m_sizeHint) *m_sizeHint = std::min(size(), kMaxSizeHint);
+  }
   Out(const Out&) = delete;
   Out& operator=(const Out&) = delete;
 
@@ -140,7 +152,8 @@ class Out {
     if (static_cast<size_t>(m_end - m_cur) >= n) return true;
     flush();
     if (claim) {
-      makeRoom(m_buffer, n);
+      makeRoom(m_buffer, n, !m_grew && m_sizeHint ? *m_sizeHint : 0);
+      m_grew = true;
     } else {
       const uint64_t need = uint64_t(m_buffer->GetDataSize()) + n;
       if (need <= 0xffffffffu) m_buffer->Expand(static_cast<unsigned>(need));
@@ -177,6 +190,8 @@ class Out {
   }
 
   IAutoExpandBuffer* m_buffer;
+  unsigned* m_sizeHint;       // the encoder's; null: none
+  bool m_grew = false;        // the buffer grew for this encoding
   uint8_t* m_base = nullptr;  // the first data byte (data starts at the block's start)
   uint8_t* m_cur = nullptr;   // the next byte to write
   uint8_t* m_mark = nullptr;  // how far the buffer knows
@@ -358,12 +373,12 @@ bool CPythonEncoder::Encode(IData* data, void* object) {
 }
 
 void CPythonEncoder::EncodeMapData(IAutoExpandBuffer* buffer, PyObject* dict, unsigned depth) {
-  Out out(buffer);
+  Out out(buffer, &m_sizeHint);
   encodeMap(out, dict, depth);
 }
 
 void CPythonEncoder::EncodeListData(IAutoExpandBuffer* buffer, PyObject* sequence, unsigned depth) {
-  Out out(buffer);
+  Out out(buffer, &m_sizeHint);
   encodeList(out, sequence, depth);
 }
 

@@ -48,6 +48,7 @@ class CPythonEncoder : public IEncoder {
 
  private:
   CAutoExpandBuffer<512> m_scratch;  // what Encode(IData*, ...) loads from
+  unsigned m_sizeHint = 0;           // what the last encoding that grew its buffer reached
 };
 
 class CPythonDecoder : public IDecoder {
