@@ -14,6 +14,7 @@
 #include "binding/core/PythonImportImpl.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SGFileUtils.h"
+#include "engine/ui/UITimeline.h"
 #include "host/PythonRuntime.h"
 #include "sdk/QZMobileSDK.h"
 
@@ -97,6 +98,7 @@ CPythonImport::~CPythonImport() {
     Py_CLEAR(m_pInterfaceResult);
     binding::releaseScriptReferences();  // script-made objects still link to their Python objects
   }
+  extension::UIActionStore::getInstance()->clear();  // the timelines that layout files brought
   stopInterpreter();
   // What the binding allocated for objects the interpreter never frees.
   binding::freeHandlerTables();

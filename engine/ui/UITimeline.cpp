@@ -174,9 +174,11 @@ void ActionObject::update(float dt) {
 
 // ---------------------------------------------------------------- [SECTION] store of loaded timelines
 
+// Never destroyed: the objects it holds are given up by clear() at the host's
+// end, which runs while the process exits, after the function-local statics.
 UIActionStore* UIActionStore::getInstance() {
-  static UIActionStore store;
-  return &store;
+  static auto* store = new UIActionStore;
+  return store;
 }
 
 void UIActionStore::add(const std::string& file, ActionObject* action) {

@@ -81,7 +81,9 @@ class ActionObject : public SGObject {
   SGArray* m_nodes = nullptr;
 };
 
-// The timelines that layout files brought, by file name and action name.
+// The timelines that layout files brought, by file name and action name. They
+// stay until their file is read again or removed, or the store is cleared (the
+// script host clears it at its end).
 class UIActionStore {
  public:
   static UIActionStore* getInstance();
