@@ -398,6 +398,25 @@ class PageTest(Stage):
         self.assertEqual(turns, [2, 2])
         self.assertEqual([p.Visible for p in small.getPages()], [False, True, True])
 
+    def test_a_page_listener_keeps_the_view_only_when_another_object_of_it_registered_it(self):
+        # The view's own object lives as long as the view: its listener must not
+        # keep the view, or neither ever goes. Another object's listener keeps it
+        # while that object lives.
+        for own in (True, False):
+            pv = self.page_view(3)
+            watch = pv.typeto(UIPageView)   # points to the view without keeping it
+            holder = pv if own else pv.typeto(UIPageView)
+            holder.addEventListenerPageView(lambda index: None)
+            step()
+            pv.removeFromParent()
+            self.shown.remove(pv)
+            del pv
+            step()
+            self.assertEqual(watch.description, None if own else 'PageView', own)
+            del holder
+            step()
+            self.assertIsNone(watch.description, own)
+
     def test_pages_by_call(self):
         pv = UIPageView()
         pv.addPage(UILayout())

@@ -120,21 +120,30 @@ class UIContainerEventHandler : public stage2d::SGObject {
 
 // A script callable hearing a page view's page turns, called with the new page
 // index. With more than three pages only the current page and its neighbours
-// stay visible. Holds the callable and the page view (one reference each).
+// stay visible. Holds the callable and keeps the page view alive as long as it
+// lives, except the handler of a script-made view's own Python object: that
+// object lives as long as its view (the view holds it) and holds this handler,
+// so a reference on the view would be a cycle that nothing ever breaks, and the
+// view is only pointed to (the link is cleared when it goes).
 class UIPageViewTouchEventHandler : public stage2d::SGObject {
  public:
-  static UIPageViewTouchEventHandler* create(PyObject* callable, UIPageView* view) {
+  static UIPageViewTouchEventHandler* create(PyObject* callable, UIPageView* view, PyObject* owner) {
     auto* handler = new UIPageViewTouchEventHandler();  // the Python object's reference
     Py_INCREF(callable);
     handler->m_callable = callable;
-    view->retain();
+    auto* wrapper = dynamic_cast<IWrapper*>(view);
+    handler->m_keepsView = !wrapper || wrapper->GetPythonObject() != owner;
+    if (handler->m_keepsView) view->retain();
     handler->m_view = view;
+    view->addWeakLink(&handler->m_view);
     view->addEventListenerPageView(handler, pagevieweventselector(UIPageViewTouchEventHandler::onPageEvent));
     return handler;
   }
   void onPageEvent(stage2d::SGObject*, extension::PageViewEventType) {
-    const int idx = m_view->getCurPageIndex();
-    const std::vector<UILayout*>& pages = m_view->getPages();
+    auto* view = static_cast<UIPageView*>(m_view);
+    if (!view) return;
+    const int idx = view->getCurPageIndex();
+    const std::vector<UILayout*>& pages = view->getPages();
     if (pages.size() > 3) {
       for (size_t i = 0; i < pages.size(); ++i) {
         if (!pages[i]) break;
@@ -145,15 +154,19 @@ class UIPageViewTouchEventHandler : public stage2d::SGObject {
     callWithLong(m_callable, idx);
   }
   ~UIPageViewTouchEventHandler() override {
-    if (m_view->getPageViewEventTarget() == this) m_view->addEventListenerPageView(nullptr, nullptr);
-    m_view->release();
+    if (auto* view = static_cast<UIPageView*>(m_view)) {
+      if (view->getPageViewEventTarget() == this) view->addEventListenerPageView(nullptr, nullptr);
+      view->removeWeakLink(&m_view);
+      if (m_keepsView) view->release();
+    }
     if (Py_IsInitialized()) Py_XDECREF(m_callable);
   }
 
  private:
   UIPageViewTouchEventHandler() = default;
   PyObject* m_callable = nullptr;
-  UIPageView* m_view = nullptr;
+  stage2d::SGObject* m_view = nullptr;  // weak; also one reference when m_keepsView
+  bool m_keepsView = false;
 };
 
 // ---------------------------------------------------------------- [SECTION] UIScrollView
@@ -453,7 +466,7 @@ PyObject* addEventListenerPageView_Callable(PyObject* self, PyObject* args) {
   return guard(PageCall::kClass, [&] {
     auto* record = reinterpret_cast<CPyUIPageView*>(self);
     stage2d::SGObject* old = record->m_pPageHandler;
-    record->m_pPageHandler = UIPageViewTouchEventHandler::create(callable, view);
+    record->m_pPageHandler = UIPageViewTouchEventHandler::create(callable, view, self);
     if (old) old->release();
     return pyNone();
   });
