@@ -3,7 +3,8 @@
 // its Python object, forwards the engine's callbacks to the Python methods of
 // the same names, runs the timed update, and unlinks itself when destroyed.
 //
-//   TWrapper<W, E, P>      the link and the timed update (U) only
+//   TScriptLinked<W, E, P> the link only: made by create(), one reference on the Python object
+//   TWrapper<W, E, P>      the link and the timed update (U)
 //   TNodeWrapper<W, E, P>  nodes: also the lifecycle callbacks (L) and the user data (D)
 // W is the wrapper class itself (for example __SGNodeWrapper).
 #pragma once
@@ -36,24 +37,18 @@ void callPythonUpdate(PyObject* callable, float dt);
 void unlinkPythonObject(PyObject** object, PyObject** updateCallable);
 
 template <class W, class E, class P>
-class TWrapper : public E, public IWrapper {
+class TScriptLinked : public E, public IWrapper {
  public:
-  // Allocates the wrapper, runs the engine constructor and the engine's init; the
-  // object is autoreleased, or destroyed (null returned) when init fails.
+  // Allocates the object, runs the engine constructor and W's init; the object is
+  // autoreleased, or destroyed (null returned) when init fails.
   static W* create() {
-    auto* wrapper = new W;
-    if (!wrapper->init()) {
-      delete wrapper;
+    auto* object = new W;
+    if (!object->init()) {
+      delete object;
       return nullptr;
     }
-    wrapper->autorelease();
-    return wrapper;
-  }
-
-  // Engine classes without a plain init() give their wrapper an init() of its own.
-  bool init() {
-    m_pyObject = nullptr;
-    return E::init();
+    object->autorelease();
+    return object;
   }
 
   void setPyObject(PyObject* object) {
@@ -64,6 +59,21 @@ class TWrapper : public E, public IWrapper {
   PyTypeObject* GetPythonType() override { return __CPyClassBase::GetTypeObject<P>(); }
   PyObject* GetPythonObject() override { return m_pyObject; }
   void freePythonObject() override { m_pyObject = nullptr; }
+
+ protected:
+  TScriptLinked() = default;
+  PyObject* m_pyObject = nullptr;
+};
+
+template <class W, class E, class P>
+class TWrapper : public TScriptLinked<W, E, P> {
+ public:
+  // Engine classes without a plain init() give their wrapper an init() of its own.
+  bool init() {
+    this->m_pyObject = nullptr;
+    return E::init();
+  }
+
   void setUpdateInterval(float seconds) override { m_updateInterval = seconds; }
   void setUpdateObject(PyObject* callable) override {
     Py_XDECREF(m_updateCallable);
@@ -79,12 +89,11 @@ class TWrapper : public E, public IWrapper {
     if (m_updateCallable && m_updateCallable != Py_None) callPythonUpdate(m_updateCallable, dt);
   }
 
-  ~TWrapper() override { unlinkPythonObject(&m_pyObject, &m_updateCallable); }
+  ~TWrapper() override { unlinkPythonObject(&this->m_pyObject, &m_updateCallable); }
 
  protected:
   TWrapper() { m_updateCallable = nullptr; }
 
-  PyObject* m_pyObject = nullptr;
   PyObject* m_updateCallable = nullptr;
   float m_updateInterval = 1.0f;
   uint32_t m_lastUpdate = 0;

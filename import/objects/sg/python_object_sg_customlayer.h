@@ -47,37 +47,21 @@ struct CPySGCollideSprite : PyClass<CPySGCollideSprite, CPyNodeRecord, CPySprite
   static int __init__(PyObject* self, PyObject* args, PyObject* kwds);  // the SGSprite arguments
 };
 
-// An engine class E made script-aware for binding class P (W is the class itself).
+// An engine class E made script-aware for binding class P (W is the class itself):
+// the link to its Python object only, without the wrappers' timed update (these
+// classes keep their own update) or lifecycle calls.
 template <class W, class E, class P>
-class TScriptAware : public E, public IWrapper {
+class TScriptAware : public TScriptLinked<W, E, P> {
  public:
-  static W* create() {
-    auto* object = new W;
-    if (!object->init()) {
-      delete object;
-      return nullptr;
-    }
-    object->autorelease();
-    return object;
-  }
-  void setPyObject(PyObject* object) {
-    Py_XINCREF(object);
-    m_pyObject = object;
-  }
-  PyTypeObject* GetPythonType() override { return __CPyClassBase::GetTypeObject<P>(); }
-  PyObject* GetPythonObject() override { return m_pyObject; }
-  void freePythonObject() override { m_pyObject = nullptr; }
-
   ~TScriptAware() override {
     PyObject* noUpdate = nullptr;
-    unlinkPythonObject(&m_pyObject, &noUpdate);
+    unlinkPythonObject(&this->m_pyObject, &noUpdate);
     if (Py_IsInitialized()) Py_XDECREF(static_cast<PyObject*>(this->getUserData()));  // the UserData slot's reference
     this->setUserData(nullptr);
   }
 
  protected:
   TScriptAware() = default;
-  PyObject* m_pyObject = nullptr;
 };
 
 class __SGRollObject : public TScriptAware<__SGRollObject, SGRoll, CPyRoll> {};
