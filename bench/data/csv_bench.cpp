@@ -14,16 +14,19 @@
 // A last row reads the N-row table from a file of the writable folder. Exit code
 // 0 when every goal is met.
 //
-// Where the time goes (30 columns, measured by leaving parts of a record out):
-// splitting and trimming the text is about 0.25 us a row and flat in the row
-// count; a record with one string instead of 30 still costs about 0.48 us a row
-// at 1,000 rows and 0.82 us at 100,000, and leaving out only the dict stores
-// saves at most a fifth. The rest is the interpreter's objects: 30 strings and
-// a dict whose table must have 64 slots (1,536 bytes; 32 would be rebuilt at the
-// 22nd store), so 100,000 rows are some 300 MB of fresh memory whose first
-// touch grows the per-row cost. csv.DictReader and the plain loop grow by as
-// much (1.4-1.8x), and they make larger tables. Untracking each record from the
-// collector (a dict of strings only) changed nothing measurable.
+// Where the time goes (30 columns): splitting and trimming the text is about
+// 0.25 us a row and flat in the row count. Each record after the first is
+// written straight into its dict's table (every record has the same keys in the
+// same slots), and short values repeated down the table share one string, so a
+// 30-column record is a dict of 64 slots (1,536 bytes, the least that holds 30
+// entries) plus its few unrepeated values, some 2 KB against 3 KB with a string a field.
+// The per-row cost still grows with the table: 100,000 rows are some 200 MB of
+// fresh memory, and the interpreter's small-object allocator hands its emptied
+// 256 KB arenas back to the system, so each parse faults about 0.2 pages a row
+// in again and writes memory the caches do not hold (glibc's trim settings
+// change nothing: the faults are the arenas'). csv.DictReader and the plain
+// loop grow by 1.4-1.8x; the growth of ours, 0.25-0.35 us a row, is smaller
+// than theirs in absolute terms. Collecting garbage off changes nothing.
 #include <Python.h>
 
 #include <cstdio>

@@ -100,6 +100,35 @@ assert csv.combine(1, 2, x=3) is None
 )py"), "");
 }
 
+// Records after the first are written straight into their hash tables and
+// share repeated values: each must still be an ordinary dict in every way.
+TEST_F(PythonDataTest, SmartCSVRecordsBehaveAsDicts) {
+  EXPECT_EQ(run(R"py(
+names = ['c%d' % i for i in range(30)]
+rows = []
+for i in range(300):
+    width = 30 if i % 7 else 2 + i % 28          # every seventh record is short
+    rows.append(['%d' % ((i * 13 + c) % 50) if c % 3 else 'v%d_%d' % (i, c) for c in range(width)])
+text = ','.join(names) + '\n' + '\n'.join(','.join(r) for r in rows) + '\n'
+got = SGSmartCSV().parse('', text, len(text))
+assert len(got) == len(rows)
+for record, fields in zip(got, rows):
+    expected = dict(zip(names, fields))
+    assert record == expected, (record, expected)
+    assert sorted(record.keys()) == sorted(expected.keys())
+    for name in names:
+        assert record.get(name) == expected.get(name)
+        assert (name in record) == (name in expected)
+    record['extra'] = 'x'
+    del record['c0']
+    record.update(('k%d' % k, k) for k in range(40))   # grows the table
+    assert record['extra'] == 'x' and 'c0' not in record and record['k39'] == 39
+    assert all(record[n] == expected[n] for n in names[1:len(fields)])
+repeated = 'a,b,a\n1,2,3\n4,5,6\n'
+assert SGSmartCSV().parse('', repeated, len(repeated)) == [{'a': '3', 'b': '2'}, {'a': '6', 'b': '5'}]
+)py"), "");
+}
+
 TEST_F(PythonDataTest, SqliteClassMethods) {
   EXPECT_EQ(run(R"py(
 assert HVSqlite.Connection('game.db') is None
