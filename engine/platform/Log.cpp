@@ -57,9 +57,12 @@ void write(LogLevel level, const char* tag, const char* text) {
   std::vector<Sink> sinks;
   {
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.toStderr) fprintf(stderr, "%s/%s: %s\n", levelName(level), t.c_str(), x.c_str());
+    // A message is a line: one that ends with its own newline (a script's
+    // print, each line of a traceback) gets no second one.
+    const char* newline = !x.empty() && x.back() == '\n' ? "" : "\n";
+    if (s.toStderr) fprintf(stderr, "%s/%s: %s%s", levelName(level), t.c_str(), x.c_str(), newline);
     if (s.file) {
-      fprintf(s.file, "%s/%s: %s\n", levelName(level), t.c_str(), x.c_str());
+      fprintf(s.file, "%s/%s: %s%s", levelName(level), t.c_str(), x.c_str(), newline);
       fflush(s.file);
     }
     sinks.reserve(s.sinks.size());
