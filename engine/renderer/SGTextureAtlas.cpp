@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -279,24 +280,47 @@ void SGTextureAtlas::listenBackToForeground(SGObject*) {
   m_dirty = true;
 }
 
+namespace {
+
+// Four corners of 0xff bytes each, for every quad.
+bool allOpaqueWhite(const sgV3F_C4B_T2F_Quad* quads, unsigned int n) {
+  const sgV3F_C4B_T2F* v = &quads[0].tl;
+  for (size_t i = 0, corners = static_cast<size_t>(n) * 4; i < corners; ++i) {
+    uint32_t rgba;
+    memcpy(&rgba, &v[i].colors, sizeof rgba);
+    if (rgba != 0xffffffffu) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SGTextureAtlas::uploadQuads() {
+  if (m_indicesDirty || !m_buffersVBO[0]) {
+    m_opaqueWhite = allOpaqueWhite(m_quads, m_totalQuads);
+    setupBuffers();
+    return;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
+  if (m_dirty) {
+    m_opaqueWhite = allOpaqueWhite(m_quads, m_totalQuads);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, m_totalQuads * sizeof(sgV3F_C4B_T2F_Quad), m_quads);
+    m_dirty = false;
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
+}
+
 // The caller has set up the program and its matrices; the atlas binds its
 // texture and buffers and draws `n` quads from `start`: one call for each run
-// of kQuadsPerDraw quads they touch (one call up to that many quads).
-void SGTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
+// of kQuadsPerDraw quads they touch (one call up to that many quads). Without
+// colours the colour attribute is left off, for a program that takes none.
+void SGTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start, bool colors) {
   if (start >= m_totalQuads || n == 0 || !m_quads) return;
   if (n > m_totalQuads - start) n = m_totalQuads - start;
   sgGLBindTexture2D(m_texture ? m_texture->getName() : 0);
-  if (m_indicesDirty || !m_buffersVBO[0]) {
-    setupBuffers();
-  } else {
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
-    if (m_dirty) {
-      glBufferSubData(GL_ARRAY_BUFFER, 0, m_totalQuads * sizeof(sgV3F_C4B_T2F_Quad), m_quads);
-      m_dirty = false;
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
-  }
-  sgGLEnableVertexAttribs(kSGVertexAttribFlag_PosColorTex);
+  uploadQuads();
+  sgGLEnableVertexAttribs(colors ? kSGVertexAttribFlag_PosColorTex
+                                 : kSGVertexAttribFlag_Position | kSGVertexAttribFlag_TexCoords);
   const GLsizei stride = sizeof(sgV3F_C4B_T2F);
   unsigned int calls = 0;
   const unsigned int perCall = m_wideIndices ? m_capacity : kQuadsPerDraw;
@@ -308,8 +332,9 @@ void SGTextureAtlas::drawNumberOfQuads(unsigned int n, unsigned int start) {
     const char* base = reinterpret_cast<const char*>(static_cast<size_t>(run) * perCall * sizeof(sgV3F_C4B_T2F_Quad));
     glVertexAttribPointer(kSGVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
                           base + offsetof(sgV3F_C4B_T2F, vertices));
-    glVertexAttribPointer(kSGVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          base + offsetof(sgV3F_C4B_T2F, colors));
+    if (colors)
+      glVertexAttribPointer(kSGVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            base + offsetof(sgV3F_C4B_T2F, colors));
     glVertexAttribPointer(kSGVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
                           base + offsetof(sgV3F_C4B_T2F, texCoords));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((until - at) * 6), indexType,

@@ -6,6 +6,11 @@
 // Quad indices are 16-bit: they reach kQuadsPerDraw quads. A larger atlas is
 // drawn in one call from 32-bit indices where the driver takes them, else in
 // runs of kQuadsPerDraw quads, one draw call each.
+//
+// Each upload also notes whether every quad in use has four opaque white
+// corners: such quads may be drawn without the colour attribute (by a program
+// that leaves the colour out), which gives the same picture for less driver
+// work per triangle.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -48,7 +53,10 @@ class SGTextureAtlas : public SGObject {
   // ---------------------------------------------------------------- drawing
   void drawQuads() { drawNumberOfQuads(m_totalQuads, 0); }
   void drawNumberOfQuads(unsigned int n) { drawNumberOfQuads(n, 0); }
-  void drawNumberOfQuads(unsigned int n, unsigned int start);    // clipped to the quads in use; one draw call
+  void drawNumberOfQuads(unsigned int n, unsigned int start) { drawNumberOfQuads(n, start, true); }
+  void drawNumberOfQuads(unsigned int n, unsigned int start, bool colors);  // clipped to the quads in use; one draw call
+  void uploadQuads();                                            // binds the buffers; copies the quads when they changed
+  bool hasOnlyOpaqueWhiteQuads() const { return m_opaqueWhite; } // as of the last upload
   void listenBackToForeground(SGObject* unused);                 // the context came back: new buffers
 
   // ---------------------------------------------------------------- state
@@ -77,6 +85,7 @@ class SGTextureAtlas : public SGObject {
   bool m_dirty = false;
   bool m_indicesDirty = true;
   bool m_wideIndices = false;         // the uploaded indices are 32-bit
+  bool m_opaqueWhite = false;         // every uploaded quad in use is opaque white at its corners
   unsigned int m_totalQuads = 0, m_capacity = 0;
   SGTexture2D* m_texture = nullptr;
   sgV3F_C4B_T2F_Quad* m_quads = nullptr;

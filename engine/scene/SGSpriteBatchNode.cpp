@@ -396,15 +396,31 @@ void SGSpriteBatchNode::draw() {
   drawAtlas();
 }
 
-// Every dirty quad is rewritten in place, then the whole atlas goes out at once.
+// Every dirty quad is rewritten in place, then the whole atlas goes out at
+// once. While every quad is opaque white and the batch draws with the default
+// program, the colour-free variant of it draws them: the colour would multiply
+// each texel by one, and leaving it out spares the driver an attribute and an
+// interpolated input on every triangle.
 void SGSpriteBatchNode::drawAtlas() {
-  m_shaderProgram->use();
-  m_shaderProgram->setUniformsForBuiltins();
   if (m_children) {
     for (SGObject* o : *m_children) static_cast<SGNode*>(o)->updateTransform();
   }
+  SGGLProgram* program = m_shaderProgram;
+  bool colors = true;
+  m_textureAtlas->uploadQuads();
+  if (m_textureAtlas->hasOnlyOpaqueWhiteQuads()) {
+    SGShaderCache* cache = SGShaderCache::getInstance();
+    if (program == cache->programForKey(kSGShader_PositionTextureColor)) {
+      if (SGGLProgram* plain = cache->programForKey(kSGShader_PositionTexture)) {
+        program = plain;
+        colors = false;
+      }
+    }
+  }
+  program->use();
+  program->setUniformsForBuiltins();
   sgGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
-  m_textureAtlas->drawQuads();
+  m_textureAtlas->drawNumberOfQuads(m_textureAtlas->getTotalQuads(), 0, colors);
 }
 
 }  // namespace stage2d

@@ -4,6 +4,7 @@
 // quads follow the tree order in the engine batch and the order of addition in
 // the game's batch; an atlas node shows the tiles it is given.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "custom/HVBatchedSprites.h"
@@ -36,16 +37,19 @@ class BatchPicturesTest : public render_testing::RenderTest {
     return SGTextureCache::getInstance()->addUIImage(makeImage(8, 8, [=](int, int) { return colour; }), key);
   }
 
-  // A 5 x 5 grid of sprites, each turned, scaled, tinted or faded its own way.
-  std::vector<SGSprite*> grid(SGTexture2D* texture, SGSprite* (*make)(SGTexture2D*)) {
+  // A 5 x 5 grid of sprites, each turned, scaled, tinted or faded its own way
+  // (or only turned and scaled).
+  std::vector<SGSprite*> grid(SGTexture2D* texture, SGSprite* (*make)(SGTexture2D*), bool tinted = true) {
     std::vector<SGSprite*> sprites;
     for (int i = 0; i < 25; ++i) {
       SGSprite* s = make(texture);
       s->setPosition(SGPoint(14 + (i % 5) * 25.0f, 14 + (i / 5) * 25.0f));
       s->setRotation(i * 15.0f);
       s->setScale(0.75f + (i % 3) * 0.25f);
-      s->setColor(sgc3(255, static_cast<uint8_t>(255 - i * 8), 255));
-      s->setOpacity(static_cast<uint8_t>(255 - (i % 4) * 40));
+      if (tinted) {
+        s->setColor(sgc3(255, static_cast<uint8_t>(255 - i * 8), 255));
+        s->setOpacity(static_cast<uint8_t>(255 - (i % 4) * 40));
+      }
       sprites.push_back(s);
     }
     return sprites;
@@ -109,6 +113,60 @@ TEST_F(BatchPicturesTest, BatchedParentGridLooksLikeTheSpritesDrawnOneByOne) {
   render("batch_grid_hv_parent");
   EXPECT_EQ(drawCalls(), 1u);
   EXPECT_EQ(differingPixels(reference, m_pixels), 0);
+}
+
+// Untinted, opaque sprites are drawn without the colour attribute; the picture
+// must stay the very one the sprites give drawn one by one (every byte), and
+// one tinted or faded sprite brings the colours back for the whole batch.
+TEST_F(BatchPicturesTest, UntintedBatchLeavesColoursOutAndLooksTheSame) {
+  SGTexture2D* texture = SGTextureCache::getInstance()->addUIImage(
+      makeImage(16, 16, [](int x, int y) { return Pixel{uint8_t(x * 16), uint8_t(y * 16), uint8_t(255 - x * 8), 255}; }),
+      "batch-gradient");
+  struct Case {
+    const char* name;
+    void (*change)(SGSprite*);
+    bool opaqueWhite;
+  } cases[] = {
+      {"untinted", [](SGSprite*) {}, true},
+      {"last tinted", [](SGSprite* s) { s->setColor(sgc3(255, 200, 255)); }, false},
+      {"last faded", [](SGSprite* s) { s->setOpacity(128); }, false},
+  };
+  for (const Case& c : cases) {
+    for (bool gameBatch : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (gameBatch ? ", game batch" : ", engine batch"));
+      scene->removeAllChildren();
+      std::vector<SGSprite*> one = grid(texture, plainSprite, false);
+      c.change(one.back());
+      for (SGSprite* s : one) scene->addChild(s);
+      render("batch_untinted_reference");
+      std::vector<uint8_t> reference = m_pixels;
+      scene->removeAllChildren();
+
+      std::vector<SGSprite*> batched = grid(texture, gameBatch ? batchedSprite : plainSprite, false);
+      SGTextureAtlas* atlas = nullptr;
+      if (gameBatch) {
+        HVBNSprParent* parent = HVBNSprParent::create();
+        parent->getBatch()->setTexture(texture);
+        parent->setAnchorPoint(SGPointZero);
+        scene->addChild(parent);
+        for (SGSprite* s : batched) parent->addChild(s);
+        atlas = parent->getBatch()->getTextureAtlas();
+      } else {
+        SGSpriteBatchNode* batch = SGSpriteBatchNode::createWithTexture(texture, 29);
+        scene->addChild(batch);
+        for (SGSprite* s : batched) batch->addChild(s);
+        atlas = batch->getTextureAtlas();
+      }
+      render("batch_untinted_white");      // every sprite untinted first
+      EXPECT_TRUE(atlas->hasOnlyOpaqueWhiteQuads());
+      c.change(batched.back());            // then the case's change, in place
+      render("batch_untinted_batch");
+      EXPECT_EQ(drawCalls(), 1u);
+      EXPECT_EQ(atlas->hasOnlyOpaqueWhiteQuads(), c.opaqueWhite);
+      EXPECT_EQ(differingPixels(reference, m_pixels), 0);
+      EXPECT_TRUE(reference == m_pixels);  // not one byte apart
+    }
+  }
 }
 
 TEST_F(BatchPicturesTest, OneDrawCallWhateverTheNumberOfSprites) {
