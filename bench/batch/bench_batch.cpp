@@ -14,10 +14,26 @@
 // 1k, 10k and 50k sprites: its cost should grow no faster than the count.
 //
 // On the software rasteriser most of the batched frame is the driver's own
-// per-vertex work (vertex shading, clipping, triangle set-up and binning run on
-// the rendering thread), which the unbatched frame pays just the same. So the
-// batched frame is also timed without its draw call (and the upload that goes
-// with it): that figure is the batch's own share, motion and quad updates.
+// per-triangle work on the rendering thread, which the unbatched frame pays
+// just the same; the batched frame is also timed without its draw call (and
+// the upload that goes with it): that figure is the batch's own share, motion
+// and quad updates. Where the batched frame's ~3.4 ms go (10k sprites, 20k
+// triangles, perf on this machine, Mesa 22.3 llvmpipe):
+//   - triangle set-up and binning into tiles: ~2 ms, about 100 ns a triangle,
+//     with the scene memory it writes (the page faults of that memory, freshly
+//     handed back by the allocator every frame, are part of it);
+//   - vertex fetch, vertex shader and copying the shaded vertices: ~0.35 ms;
+//   - the driver's clipping pipeline: ~0.4 ms. A few sprites cross the screen
+//     edge, and every run of about 170 quads holding one of them takes the
+//     slow per-triangle path; the clipped sprites must be clipped just as when
+//     they are drawn one by one, or their pixels would differ;
+//   - the batch's own share: ~0.6 ms.
+// The batch draws untinted opaque sprites without the colour attribute (the
+// colour would multiply each texel by one): one interpolated input less on
+// every triangle, ~0.3 ms. The figure stays near 0.3 of the unbatched frame:
+// its set-up alone is ~0.2 of it. llvmpipe's path that takes two triangles of
+// an axis-aligned quad as one rectangle is closed to a framebuffer with a
+// depth or stencil buffer, which the game's surface has.
 #include <time.h>
 
 #include <chrono>
