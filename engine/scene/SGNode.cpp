@@ -99,11 +99,6 @@ std::string SGNode::description() const {
 
 // ---------------------------------------------------------------- attributes
 
-void SGNode::setPosition(const SGPoint& position) {
-  m_position = position;
-  m_transformDirty = m_inverseDirty = true;
-}
-
 void SGNode::setRotation(float degrees) {
   m_rotationX = m_rotationY = degrees;
   m_transformDirty = m_inverseDirty = true;
@@ -114,16 +109,6 @@ float SGNode::getRotation() const {
   return m_rotationX;
 }
 
-void SGNode::setRotationX(float degrees) {
-  m_rotationX = degrees;
-  m_transformDirty = m_inverseDirty = true;
-}
-
-void SGNode::setRotationY(float degrees) {
-  m_rotationY = degrees;
-  m_transformDirty = m_inverseDirty = true;
-}
-
 void SGNode::setScale(float scale) {
   m_scaleX = m_scaleY = scale;
   m_transformDirty = m_inverseDirty = true;
@@ -132,26 +117,6 @@ void SGNode::setScale(float scale) {
 float SGNode::getScale() const {
   if (m_scaleX != m_scaleY) SGLog("SGNode: getScale with different X and Y scales; X is returned");
   return m_scaleX;
-}
-
-void SGNode::setScaleX(float scale) {
-  m_scaleX = scale;
-  m_transformDirty = m_inverseDirty = true;
-}
-
-void SGNode::setScaleY(float scale) {
-  m_scaleY = scale;
-  m_transformDirty = m_inverseDirty = true;
-}
-
-void SGNode::setSkewX(float degrees) {
-  m_skewX = degrees;
-  m_transformDirty = m_inverseDirty = true;
-}
-
-void SGNode::setSkewY(float degrees) {
-  m_skewY = degrees;
-  m_transformDirty = m_inverseDirty = true;
 }
 
 void SGNode::setAnchorPoint(const SGPoint& anchor) {

@@ -35,7 +35,13 @@ class SGNode : public SGObject {
   virtual std::string description() const;     // "<SGNode | Tag = 3>"
 
   // ---------------------------------------------------------------- transform attributes
-  virtual void setPosition(const SGPoint& position);
+  // The setters that actions call every frame are defined here, so that an
+  // action's step can have them compiled in behind a check that the node's
+  // class keeps them (sprites and widgets override them to mark their own state).
+  virtual void setPosition(const SGPoint& position) {
+    m_position = position;
+    markTransformDirty();
+  }
   virtual const SGPoint& getPosition() const { return m_position; }
   void setPosition(float x, float y) { setPosition(SGPoint(x, y)); }
   void setPositionX(float x) { setPosition(SGPoint(x, m_position.y)); }
@@ -44,19 +50,37 @@ class SGNode : public SGObject {
   float getPositionY() const { return m_position.y; }
   virtual void setRotation(float degrees);      // both axes, clockwise
   virtual float getRotation() const;            // rotation X (logged when X and Y differ)
-  virtual void setRotationX(float degrees);
+  virtual void setRotationX(float degrees) {
+    m_rotationX = degrees;
+    markTransformDirty();
+  }
   virtual float getRotationX() const { return m_rotationX; }
-  virtual void setRotationY(float degrees);
+  virtual void setRotationY(float degrees) {
+    m_rotationY = degrees;
+    markTransformDirty();
+  }
   virtual float getRotationY() const { return m_rotationY; }
   virtual void setScale(float scale);           // both axes
   virtual float getScale() const;               // scale X (logged when X and Y differ)
-  virtual void setScaleX(float scale);
+  virtual void setScaleX(float scale) {
+    m_scaleX = scale;
+    markTransformDirty();
+  }
   virtual float getScaleX() const { return m_scaleX; }
-  virtual void setScaleY(float scale);
+  virtual void setScaleY(float scale) {
+    m_scaleY = scale;
+    markTransformDirty();
+  }
   virtual float getScaleY() const { return m_scaleY; }
-  virtual void setSkewX(float degrees);
+  virtual void setSkewX(float degrees) {
+    m_skewX = degrees;
+    markTransformDirty();
+  }
   virtual float getSkewX() const { return m_skewX; }
-  virtual void setSkewY(float degrees);
+  virtual void setSkewY(float degrees) {
+    m_skewY = degrees;
+    markTransformDirty();
+  }
   virtual float getSkewY() const { return m_skewY; }
   virtual void setAnchorPoint(const SGPoint& anchor);   // normalised: (0,0) bottom left, (1,1) top right
   virtual const SGPoint& getAnchorPoint() const { return m_anchorPoint; }
@@ -167,6 +191,7 @@ class SGNode : public SGObject {
   void insertChild(SGNode* child, int z);
   void detachChild(SGNode* child, bool doCleanup);
   void setZOrderRaw(int z) { m_zOrder = z; }
+  void markTransformDirty() { m_transformDirty = m_inverseDirty = true; }
 
   // transform
   float m_rotationX = 0, m_rotationY = 0;
