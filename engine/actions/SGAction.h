@@ -50,6 +50,14 @@ class SGAction : public SGObject {
  protected:
   SGAction() = default;
 
+  // One frame of the action as the manager takes it, in a single call: step(dt)
+  // and then isDone(), returned. Kinds whose step is the interval clock and an
+  // effect known at compile time give one (see SGActionInterval::quickStepOf);
+  // the manager asks once, when the action is added, and steps the others
+  // through step() and isDone().
+  using QuickStep = bool (*)(SGAction* action, float dt);
+  virtual QuickStep quickStep() const { return nullptr; }
+
   SGNode* m_originalTarget = nullptr;  // the node the action was started on; the manager's key
   SGNode* m_target = nullptr;          // the node the action changes (a targeted action may differ)
   int m_tag = kSGActionTagInvalid;

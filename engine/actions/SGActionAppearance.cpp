@@ -72,9 +72,13 @@ SGFadeIn* SGFadeIn::copy() const {
   return a;
 }
 
-void SGFadeIn::update(float t) {
+inline void SGFadeIn::apply(float t) {
   if (auto* node = rgba(m_target)) node->setOpacity(lerpByte(0, 255, t));
 }
+
+void SGFadeIn::update(float t) { apply(t); }
+
+SGAction::QuickStep SGFadeIn::quickStep() const { return quickStepOf<SGFadeIn, &SGFadeIn::apply>(this); }
 
 SGActionInterval* SGFadeIn::reverse() const { return SGFadeOut::create(m_duration); }
 
@@ -89,9 +93,13 @@ SGFadeOut* SGFadeOut::copy() const {
   return a;
 }
 
-void SGFadeOut::update(float t) {
+inline void SGFadeOut::apply(float t) {
   if (auto* node = rgba(m_target)) node->setOpacity(lerpByte(255, 0, t));
 }
+
+void SGFadeOut::update(float t) { apply(t); }
+
+SGAction::QuickStep SGFadeOut::quickStep() const { return quickStepOf<SGFadeOut, &SGFadeOut::apply>(this); }
 
 SGActionInterval* SGFadeOut::reverse() const { return SGFadeIn::create(m_duration); }
 
@@ -117,9 +125,13 @@ void SGFadeTo::startWithTarget(SGNode* target) {
   if (auto* node = rgba(target)) m_fromOpacity = node->getOpacity();
 }
 
-void SGFadeTo::update(float t) {
+inline void SGFadeTo::apply(float t) {
   if (auto* node = rgba(m_target)) node->setOpacity(lerpByte(m_fromOpacity, m_toOpacity, t));
 }
+
+void SGFadeTo::update(float t) { apply(t); }
+
+SGAction::QuickStep SGFadeTo::quickStep() const { return quickStepOf<SGFadeTo, &SGFadeTo::apply>(this); }
 
 // ---------------------------------------------------------------- tints
 
@@ -145,11 +157,15 @@ void SGTintTo::startWithTarget(SGNode* target) {
   if (auto* node = rgba(target)) m_from = node->getColor();
 }
 
-void SGTintTo::update(float t) {
+inline void SGTintTo::apply(float t) {
   if (auto* node = rgba(m_target)) {
     node->setColor(sgc3(lerpByte(m_from.r, m_to.r, t), lerpByte(m_from.g, m_to.g, t), lerpByte(m_from.b, m_to.b, t)));
   }
 }
+
+void SGTintTo::update(float t) { apply(t); }
+
+SGAction::QuickStep SGTintTo::quickStep() const { return quickStepOf<SGTintTo, &SGTintTo::apply>(this); }
 
 SGTintBy* SGTintBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
   auto* a = new SGTintBy();
@@ -180,12 +196,16 @@ void SGTintBy::startWithTarget(SGNode* target) {
   }
 }
 
-void SGTintBy::update(float t) {
+inline void SGTintBy::apply(float t) {
   if (auto* node = rgba(m_target)) {
     node->setColor(sgc3(clampedChannel(m_fromR + m_deltaR * t), clampedChannel(m_fromG + m_deltaG * t),
                         clampedChannel(m_fromB + m_deltaB * t)));
   }
 }
+
+void SGTintBy::update(float t) { apply(t); }
+
+SGAction::QuickStep SGTintBy::quickStep() const { return quickStepOf<SGTintBy, &SGTintBy::apply>(this); }
 
 SGTintBy* SGTintBy::reverse() const {
   return create(m_duration, static_cast<int16_t>(-m_deltaR), static_cast<int16_t>(-m_deltaG),

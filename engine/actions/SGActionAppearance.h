@@ -37,6 +37,8 @@ class SGFadeIn : public SGActionInterval {
 
  protected:
   SGFadeIn() = default;
+  QuickStep quickStep() const override;
+  inline void apply(float t);  // update(t): defined beside it and compiled into the quick step
 };
 
 // Opacity 255 to 0.
@@ -49,6 +51,8 @@ class SGFadeOut : public SGActionInterval {
 
  protected:
   SGFadeOut() = default;
+  QuickStep quickStep() const override;
+  inline void apply(float t);  // update(t): defined beside it and compiled into the quick step
 };
 
 // From the opacity at start to the given one.
@@ -64,6 +68,8 @@ class SGFadeTo : public SGActionInterval {
 
  protected:
   SGFadeTo() = default;
+  QuickStep quickStep() const override;
+  inline void apply(float t);  // update(t): defined beside it and compiled into the quick step
   uint8_t m_toOpacity = 0, m_fromOpacity = 0;
 };
 
@@ -80,6 +86,8 @@ class SGTintTo : public SGActionInterval {
 
  protected:
   SGTintTo() = default;
+  QuickStep quickStep() const override;
+  inline void apply(float t);  // update(t): defined beside it and compiled into the quick step
   sgColor3B m_to, m_from;
 };
 
@@ -101,6 +109,8 @@ class SGTintBy : public SGActionInterval {
 
  protected:
   SGTintBy() = default;
+  QuickStep quickStep() const override;
+  inline void apply(float t);  // update(t): defined beside it and compiled into the quick step
   int16_t m_deltaR = 0, m_deltaG = 0, m_deltaB = 0;
   int16_t m_fromR = 0, m_fromG = 0, m_fromB = 0;
 };

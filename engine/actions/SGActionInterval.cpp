@@ -120,18 +120,7 @@ SGActionInterval* SGActionInterval::copy() const {
   return a;
 }
 
-bool SGActionInterval::isDone() const { return m_elapsed >= m_duration; }
-
-void SGActionInterval::step(float dt) {
-  if (m_firstTick) {
-    m_firstTick = false;
-    m_elapsed = 0;
-  } else {
-    m_elapsed += dt;
-  }
-  const double progress = m_elapsed / std::max(m_duration, FLT_EPSILON);
-  update(static_cast<float>(std::max(0.0, std::min(1.0, progress))));
-}
+void SGActionInterval::step(float dt) { update(advance(dt)); }
 
 void SGActionInterval::startWithTarget(SGNode* target) {
   SGFiniteTimeAction::startWithTarget(target);

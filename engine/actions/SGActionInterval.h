@@ -10,6 +10,9 @@
 // repetition, however large the steps.
 #pragma once
 
+#include <algorithm>
+#include <cfloat>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/actions/SGAction.h"
@@ -29,13 +32,43 @@ class SGActionInterval : public SGFiniteTimeAction {
   float getAmplitudeRate() const { return m_amplitudeRate; }
 
   SGActionInterval* copy() const override;
-  bool isDone() const override;                   // elapsed >= duration
-  void step(float dt) override;
+  bool isDone() const override { return m_elapsed >= m_duration; }
+  void step(float dt) override;                   // update(advance(dt))
   void startWithTarget(SGNode* target) override;
   SGActionInterval* reverse() const override;     // null unless the kind has a reverse
 
  protected:
   SGActionInterval() = default;
+
+  // The clock of step(): adds dt to the elapsed time (nothing on the first step
+  // after start) and returns the progress, within [0, 1].
+  float advance(float dt) {
+    if (m_firstTick) {
+      m_firstTick = false;
+      m_elapsed = 0;
+    } else {
+      m_elapsed += dt;
+    }
+    const double progress = m_elapsed / std::max(m_duration, FLT_EPSILON);
+    return static_cast<float>(std::max(0.0, std::min(1.0, progress)));
+  }
+
+  // The quick step of a kind K whose update(t) is `Effect` (a non-virtual member
+  // defined where K's update is, so that it is compiled into the step) and whose
+  // step() and isDone() are the interval's: one call for the clock, the effect
+  // and the done check. Only an action that is exactly a K gets it; a kind
+  // derived from K may change any of the three, and is stepped the general way
+  // unless it gives a quick step of its own.
+  template <class K, auto Effect>
+  static QuickStep quickStepOf(const K* self) {
+    return typeid(*self) == typeid(K) ? &stepAs<K, Effect> : nullptr;
+  }
+  template <class K, auto Effect>
+  static bool stepAs(SGAction* action, float dt) {
+    K* self = static_cast<K*>(action);
+    (self->*Effect)(self->advance(dt));
+    return self->K::isDone();
+  }
   // Forwards update(t) to an inner action, firing an instant one only once per
   // start: instant actions have no time of their own, so every update would fire them.
   static void forwardUpdate(SGFiniteTimeAction* inner, float t, bool& instantFired);

@@ -14,6 +14,7 @@
 // is tidied up once the frame's steps are over.
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -59,26 +60,59 @@ class SGActionManager : public SGObject {
   SGActionManager() = default;
 
  private:
-  struct Element {
-    SGObject* target;                // retained
-    std::vector<SGAction*> actions;  // retained; a null slot is an action removed during update
-    bool paused;
+  // One action of a target, with its quick step (see SGAction::quickStep), asked
+  // once when the action is added; null: step() and isDone().
+  struct Slot {
+    SGAction* action = nullptr;                  // retained; null: removed during update, dropped afterwards
+    bool (*quick)(SGAction* action, float dt) = nullptr;
   };
+  // A target's actions in order. Most targets run one action at a time, so the
+  // first is kept in place and only the others in a vector of their own.
+  class Slots {
+   public:
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    Slot& operator[](size_t i) { return i == 0 ? m_first : m_rest[i - 1]; }
+    const Slot& operator[](size_t i) const { return i == 0 ? m_first : m_rest[i - 1]; }
+    void push_back(const Slot& slot);
+    void erase(size_t i);
+    void clear();
+    void eraseEmpty();                           // the null slots go, the others keep their order
+    size_t indexOf(const SGAction* action) const;  // size() when absent
 
-  Element* find(const SGObject* target) const;
-  Element* findOrAdd(SGNode* target, bool paused);
-  static bool isEmpty(const Element* element);
-  void removeActionAt(Element* element, size_t index, bool stopIt);
-  void clearElement(Element* element);
+   private:
+    Slot m_first;
+    uint32_t m_size = 0;
+    std::vector<Slot> m_rest;
+  };
+  struct Element {
+    SGObject* target = nullptr;                  // retained; null: dropped, a hole until the holes are closed up
+    Slots actions;
+    uint32_t serial = 0;                         // tells a target's element from a later one of the same target
+    bool paused = false;
+  };
+  static constexpr size_t kAbsent = static_cast<size_t>(-1);
+
+  size_t find(const SGObject* target) const;     // the index of the target's element, or kAbsent
+  size_t findOrAdd(SGNode* target, bool paused);
+  static bool isEmpty(const Element& element);
+  void removeActionAt(size_t element, size_t index, bool stopIt);
+  void clearElement(size_t element);
   void stopRemoved(SGAction* action);
   void releaseRemoved(SGAction* action);
   void dropIfEmpty(SGObject* target);   // outside update only
-  void dropElement(Element* element);
+  void dropElement(size_t element);     // outside update only; the target is released last
   void collect();                       // after update: compacts slots, drops empty elements
-  void prefetchAhead(size_t t) const;   // memory hints for the targets after the t-th
+  void compactIfSparse();               // outside update: the holes go once they are many
 
-  std::vector<Element*> m_elements;  // in the order targets got their first action
-  std::unordered_map<const SGObject*, Element*> m_byTarget;
+  // In the order targets got their first action. Elements are only added while
+  // update steps (so indexes hold through a step, pointers and references do
+  // not: a step may add a target); a dropped element leaves a hole, and holes
+  // are closed up together once there are many of them.
+  std::vector<Element> m_elements;
+  std::unordered_map<const SGObject*, size_t> m_byTarget;  // the index in m_elements
+  size_t m_holes = 0;
+  uint32_t m_serials = 0;
   bool m_updating = false;
   bool m_needsCollect = false;
   SGAction* m_stepping = nullptr;       // the action inside its step() now

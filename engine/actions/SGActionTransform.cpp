@@ -70,11 +70,15 @@ void SGRotateTo::startWithTarget(SGNode* target) {
   m_diffAngleY = shortestTurn(m_startAngleY, m_dstAngleY);
 }
 
-void SGRotateTo::update(float t) {
+inline void SGRotateTo::apply(float t) {
   if (!m_target) return;
   m_target->setRotationX(m_startAngleX + m_diffAngleX * t);
   m_target->setRotationY(m_startAngleY + m_diffAngleY * t);
 }
+
+void SGRotateTo::update(float t) { apply(t); }
+
+SGAction::QuickStep SGRotateTo::quickStep() const { return quickStepOf<SGRotateTo, &SGRotateTo::apply>(this); }
 
 // ---------------------------------------------------------------- SGRotateBy
 
@@ -105,11 +109,15 @@ void SGRotateBy::startWithTarget(SGNode* target) {
   m_startAngleY = target->getRotationY();
 }
 
-void SGRotateBy::update(float t) {
+inline void SGRotateBy::apply(float t) {
   if (!m_target) return;
   m_target->setRotationX(m_startAngleX + m_angleX * t);
   m_target->setRotationY(m_startAngleY + m_angleY * t);
 }
+
+void SGRotateBy::update(float t) { apply(t); }
+
+SGAction::QuickStep SGRotateBy::quickStep() const { return quickStepOf<SGRotateBy, &SGRotateBy::apply>(this); }
 
 SGRotateBy* SGRotateBy::reverse() const { return create(m_duration, -m_angleX, -m_angleY); }
 
@@ -138,12 +146,16 @@ void SGMoveBy::startWithTarget(SGNode* target) {
   m_previousPosition = m_startPosition = target->getPosition();
 }
 
-void SGMoveBy::update(float t) {
+inline void SGMoveBy::apply(float t) {
   if (!m_target) return;
   const SGPoint position = stackedStart(m_target, m_startPosition, m_previousPosition) + m_positionDelta * t;
   m_target->setPosition(position);
   m_previousPosition = position;
 }
+
+void SGMoveBy::update(float t) { apply(t); }
+
+SGAction::QuickStep SGMoveBy::quickStep() const { return quickStepOf<SGMoveBy, &SGMoveBy::apply>(this); }
 
 SGMoveBy* SGMoveBy::reverse() const { return create(m_duration, -m_positionDelta); }
 
@@ -170,9 +182,13 @@ void SGMoveTo::startWithTarget(SGNode* target) {
   m_positionDelta = m_endPosition - target->getPosition();
 }
 
-void SGMoveTo::update(float t) {
+inline void SGMoveTo::apply(float t) {
   if (m_target) m_target->setPosition(m_startPosition + m_positionDelta * t);
 }
+
+void SGMoveTo::update(float t) { apply(t); }
+
+SGAction::QuickStep SGMoveTo::quickStep() const { return quickStepOf<SGMoveTo, &SGMoveTo::apply>(this); }
 
 SGMoveTo* SGMoveTo::reverse() const {
   log::print("actions", "SGMoveTo has no reverse");
@@ -208,11 +224,15 @@ void SGSkewTo::startWithTarget(SGNode* target) {
   m_deltaY = shortestTurn(m_startSkewY, m_skewY);
 }
 
-void SGSkewTo::update(float t) {
+inline void SGSkewTo::apply(float t) {
   if (!m_target) return;
   m_target->setSkewX(m_startSkewX + m_deltaX * t);
   m_target->setSkewY(m_startSkewY + m_deltaY * t);
 }
+
+void SGSkewTo::update(float t) { apply(t); }
+
+SGAction::QuickStep SGSkewTo::quickStep() const { return quickStepOf<SGSkewTo, &SGSkewTo::apply>(this); }
 
 SGSkewBy* SGSkewBy::create(float duration, float deltaSkewX, float deltaSkewY) {
   auto* a = new SGSkewBy();
@@ -240,6 +260,8 @@ void SGSkewBy::startWithTarget(SGNode* target) {
 }
 
 SGSkewBy* SGSkewBy::reverse() const { return create(m_duration, -m_skewX, -m_skewY); }
+
+SGAction::QuickStep SGSkewBy::quickStep() const { return quickStepOf<SGSkewBy, &SGSkewBy::apply>(this); }
 
 // ---------------------------------------------------------------- SGJumpBy / SGJumpTo
 
@@ -269,7 +291,7 @@ void SGJumpBy::startWithTarget(SGNode* target) {
 }
 
 // Each hop is the parabola 4h·f(1-f) over its fraction f of the way.
-void SGJumpBy::update(float t) {
+inline void SGJumpBy::apply(float t) {
   if (!m_target) return;
   const float frac = std::fmod(t * m_jumps, 1.0f);
   const float y = m_height * 4 * frac * (1 - frac) + m_delta.y * t;
@@ -278,6 +300,10 @@ void SGJumpBy::update(float t) {
   m_target->setPosition(position);
   m_previousPosition = position;
 }
+
+void SGJumpBy::update(float t) { apply(t); }
+
+SGAction::QuickStep SGJumpBy::quickStep() const { return quickStepOf<SGJumpBy, &SGJumpBy::apply>(this); }
 
 SGJumpBy* SGJumpBy::reverse() const { return create(m_duration, -m_delta, m_height, m_jumps); }
 
@@ -308,6 +334,8 @@ SGJumpTo* SGJumpTo::reverse() const {
   return nullptr;
 }
 
+SGAction::QuickStep SGJumpTo::quickStep() const { return quickStepOf<SGJumpTo, &SGJumpTo::apply>(this); }
+
 // ---------------------------------------------------------------- SGBezierBy / SGBezierTo
 
 SGBezierBy* SGBezierBy::create(float duration, const sgBezierConfig& config) {
@@ -333,7 +361,7 @@ void SGBezierBy::startWithTarget(SGNode* target) {
   m_previousPosition = m_startPosition = target->getPosition();
 }
 
-void SGBezierBy::update(float t) {
+inline void SGBezierBy::apply(float t) {
   if (!m_target) return;
   const sgBezierConfig& c = m_config;
   const float x = sgBezierAt(0, c.controlPoint_1.x, c.controlPoint_2.x, c.endPosition.x, t);
@@ -342,6 +370,10 @@ void SGBezierBy::update(float t) {
   m_target->setPosition(position);
   m_previousPosition = position;
 }
+
+void SGBezierBy::update(float t) { apply(t); }
+
+SGAction::QuickStep SGBezierBy::quickStep() const { return quickStepOf<SGBezierBy, &SGBezierBy::apply>(this); }
 
 // Seen from the end point, the curve runs back through the control points in
 // the opposite order.
@@ -377,6 +409,8 @@ SGBezierTo* SGBezierTo::reverse() const {
   return nullptr;
 }
 
+SGAction::QuickStep SGBezierTo::quickStep() const { return quickStepOf<SGBezierTo, &SGBezierTo::apply>(this); }
+
 // ---------------------------------------------------------------- SGScaleTo / SGScaleBy
 
 SGScaleTo* SGScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
@@ -408,11 +442,15 @@ void SGScaleTo::startWithTarget(SGNode* target) {
   m_deltaY = m_endScaleY - m_startScaleY;
 }
 
-void SGScaleTo::update(float t) {
+inline void SGScaleTo::apply(float t) {
   if (!m_target) return;
   m_target->setScaleX(m_startScaleX + m_deltaX * t);
   m_target->setScaleY(m_startScaleY + m_deltaY * t);
 }
+
+void SGScaleTo::update(float t) { apply(t); }
+
+SGAction::QuickStep SGScaleTo::quickStep() const { return quickStepOf<SGScaleTo, &SGScaleTo::apply>(this); }
 
 SGScaleBy* SGScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
 
@@ -440,5 +478,7 @@ SGScaleBy* SGScaleBy::reverse() const {
   }
   return create(m_duration, 1 / m_endScaleX, 1 / m_endScaleY);
 }
+
+SGAction::QuickStep SGScaleBy::quickStep() const { return quickStepOf<SGScaleBy, &SGScaleBy::apply>(this); }
 
 }  // namespace stage2d

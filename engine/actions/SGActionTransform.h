@@ -27,6 +27,8 @@ class SGRotateTo : public SGActionInterval {
 
  protected:
   SGRotateTo() = default;
+  QuickStep quickStep() const override;
+  inline void apply(float t);  // update(t): defined beside it and compiled into the quick step
   float m_dstAngleX = 0, m_startAngleX = 0, m_diffAngleX = 0;
   float m_dstAngleY = 0, m_startAngleY = 0, m_diffAngleY = 0;
 };
@@ -45,6 +47,8 @@ class SGRotateBy : public SGActionInterval {
 
  protected:
   SGRotateBy() = default;
+  QuickStep quickStep() const override;
+  inline void apply(float t);  // update(t): defined beside it and compiled into the quick step
   float m_angleX = 0, m_startAngleX = 0;
   float m_angleY = 0, m_startAngleY = 0;
 };
@@ -62,6 +66,8 @@ class SGMoveBy : public SGActionInterval {
 
  protected:
   SGMoveBy() = default;
+  QuickStep quickStep() const override;
+  inline void apply(float t);  // update(t): defined beside it and compiled into the quick step
   SGPoint m_positionDelta;
   SGPoint m_startPosition;
   SGPoint m_previousPosition;  // where this action left the node last frame
@@ -80,6 +86,8 @@ class SGMoveTo : public SGMoveBy {
 
  protected:
   SGMoveTo() = default;
+  QuickStep quickStep() const override;
+  inline void apply(float t);  // update(t): defined beside it and compiled into the quick step
   SGPoint m_endPosition;
 };
 
@@ -96,6 +104,8 @@ class SGSkewTo : public SGActionInterval {
 
  protected:
   SGSkewTo() = default;
+  QuickStep quickStep() const override;
+  inline void apply(float t);  // update(t): defined beside it and compiled into the quick step
   float m_skewX = 0, m_skewY = 0;  // the destination (SkewBy: the delta)
   float m_startSkewX = 0, m_startSkewY = 0;
   float m_deltaX = 0, m_deltaY = 0;
@@ -113,6 +123,7 @@ class SGSkewBy : public SGSkewTo {
 
  protected:
   SGSkewBy() = default;
+  QuickStep quickStep() const override;
 };
 
 // Parabolic hops of the given height while moving by the delta; `jumps` hops in all.
@@ -129,6 +140,8 @@ class SGJumpBy : public SGActionInterval {
 
  protected:
   SGJumpBy() = default;
+  QuickStep quickStep() const override;
+  inline void apply(float t);  // update(t): defined beside it and compiled into the quick step
   SGPoint m_startPosition, m_previousPosition;
   SGPoint m_delta;
   float m_height = 0;
@@ -147,6 +160,7 @@ class SGJumpTo : public SGJumpBy {
 
  protected:
   SGJumpTo() = default;
+  QuickStep quickStep() const override;
   SGPoint m_endPosition;
 };
 
@@ -173,6 +187,8 @@ class SGBezierBy : public SGActionInterval {
 
  protected:
   SGBezierBy() = default;
+  QuickStep quickStep() const override;
+  inline void apply(float t);  // update(t): defined beside it and compiled into the quick step
   sgBezierConfig m_config;
   SGPoint m_startPosition, m_previousPosition;
 };
@@ -189,6 +205,7 @@ class SGBezierTo : public SGBezierBy {
 
  protected:
   SGBezierTo() = default;
+  QuickStep quickStep() const override;
   sgBezierConfig m_toConfig;
 };
 
@@ -205,6 +222,8 @@ class SGScaleTo : public SGActionInterval {
 
  protected:
   SGScaleTo() = default;
+  QuickStep quickStep() const override;
+  inline void apply(float t);  // update(t): defined beside it and compiled into the quick step
   float m_endScaleX = 1, m_endScaleY = 1;  // the destination (ScaleBy: the factors)
   float m_startScaleX = 1, m_startScaleY = 1;
   float m_deltaX = 0, m_deltaY = 0;
@@ -222,6 +241,7 @@ class SGScaleBy : public SGScaleTo {
 
  protected:
   SGScaleBy() = default;
+  QuickStep quickStep() const override;
 };
 
 }  // namespace stage2d
