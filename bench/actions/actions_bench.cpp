@@ -13,14 +13,23 @@
 //    "net" subtracts the empty loop from both. A figure to watch, without a goal.
 // Exit code 0 when the stepping ratio meets its goal.
 //
-// Where the stepping time goes: with 500 actions (all in cache) a step costs
-// about 8.9 ns against 10.0 ns with 10,000, so memory is a tenth of it. With the
-// node left alone (update returning at once) a step still costs 4.1-4.5x the
-// bare loop: the manager's loop and the three calls through the action's table
-// (step, update, isDone) alone pass the goal, before the node's getter and
-// setters. Dirty flags moved beside the position, the prefetch hints inlined
-// and a direct done check changed nothing measurable; the goal needs steps that
-// are not dispatched one action at a time.
+// Where the stepping time goes. Actions of the common kinds (moves, turns,
+// scales, skews, jumps, curves, fades, tints) give the manager a quick step:
+// one call does the clock, the effect (compiled into it) and the done check;
+// the node's transform setters are compiled in too, behind a check that the
+// node's class keeps them. The manager keeps its targets in one array, a
+// target's first action in place. Per action-step, 10,000 actions, out of
+// cache: the manager's loop and one empty call through the quick step cost
+// about 2.0 ns (1.6x the bare loop on their own); with the clock (which reads
+// and writes two cache lines of the action) 4.4 ns; with the effect on the node
+// 5.5-6.0 ns. With 500 actions (all in cache) the whole step costs 4.9 ns, so
+// memory is about a sixth. Tried and changing nothing measurable: prefetching
+// the actions and nodes 8 to 32 targets ahead, the dirty flags beside the
+// position, and dropping the manager's guard around each step. A prototype that
+// stepped all actions of one kind in one loop (no call per action) reached
+// 3.4-3.7x, but it reorders steps across targets and still misses the goal:
+// what is left is reading and writing the action and the node, which the bare
+// loop has in one 64-byte struct.
 #include <Python.h>
 
 #include <algorithm>
