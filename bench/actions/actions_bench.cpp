@@ -22,14 +22,15 @@
 // cache: the manager's loop and one empty call through the quick step cost
 // about 2.0 ns (1.6x the bare loop on their own); with the clock (which reads
 // and writes two cache lines of the action) 4.4 ns; with the effect on the node
-// 5.5-6.0 ns. With 500 actions (all in cache) the whole step costs 4.9 ns, so
-// memory is about a sixth. Tried and changing nothing measurable: prefetching
-// the actions and nodes 8 to 32 targets ahead, the dirty flags beside the
-// position, and dropping the manager's guard around each step. A prototype that
-// stepped all actions of one kind in one loop (no call per action) reached
-// 3.4-3.7x, but it reorders steps across targets and still misses the goal:
-// what is left is reading and writing the action and the node, which the bare
-// loop has in one 64-byte struct.
+// 5.5-6.3 ns, 4.1-4.8x the bare loop (5.8-6.2x before the quick steps). With
+// 500 actions (all in cache) the whole step costs 4.9 ns, so memory is about a
+// sixth. Tried and changing nothing measurable: prefetching the actions and
+// nodes 8 to 32 targets ahead, the dirty flags beside the position, and
+// dropping the manager's guard around each step. A prototype that stepped all
+// actions of one kind in one loop (no call per action) reached 3.4-3.7x, but it
+// reorders steps across targets and still misses the goal: what is left is
+// reading and writing the action and the node, which the bare loop has in one
+// 64-byte struct.
 #include <Python.h>
 
 #include <algorithm>
