@@ -1,6 +1,8 @@
 // Text rasterising with FreeType: UTF-8 text, '\n' line breaks, word wrap inside
 // a given width, horizontal and vertical alignment inside a given box.
-// Safe to call from any thread (one lock around FreeType).
+// Safe to call from any thread (one lock around FreeType). The hinted glyphs of
+// each font and size are kept once FreeType has made them, so setting out and
+// drawing text in a font and size seen before asks FreeType for new characters only.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,11 @@ struct SGTextBitmap {
 // text, a font that cannot be loaded or a box larger than an image may be.
 bool sgRenderText(const char* text, const char* fontName, float fontSize, int boxWidth, int boxHeight,
                   SGTextAlignment hAlign, SGVerticalTextAlignment vAlign, SGTextBitmap* out);
+
+// The width and height of the bitmap sgRenderText would give for the same
+// arguments, without drawing it; false (logged) where sgRenderText fails.
+bool sgTextBitmapSize(const char* text, const char* fontName, float fontSize, int boxWidth, int boxHeight,
+                      int* width, int* height);
 
 // The width and height in pixels the text would take (no wrapping).
 bool sgMeasureText(const char* text, const char* fontName, float fontSize, int* width, int* height);
