@@ -79,6 +79,7 @@ struct SizedFace {
   int lineHeight = 0, ascender = 0;
   bool kerning = false;
   std::unordered_map<char32_t, Glyph> glyphs;
+  Glyph* ascii[128] = {};                       // the glyphs of the map for U+0000..U+007F, once looked up
   std::unordered_map<uint64_t, FT_Pos> kerns;   // (left glyph << 32 | right glyph) -> 26.6
 };
 
@@ -118,9 +119,11 @@ SizedFace* sizedFace(FT_Face face, unsigned px) {
 }
 
 Glyph& glyphOf(SizedFace& sized, char32_t c) {
+  if (c < 128 && sized.ascii[c]) return *sized.ascii[c];
   auto it = sized.glyphs.find(c);
   if (it != sized.glyphs.end()) return it->second;
   Glyph& g = sized.glyphs[c];
+  if (c < 128) sized.ascii[c] = &g;   // the map's elements stay where they are
   ++g_cachedGlyphs;
   g.index = FT_Get_Char_Index(sized.face, c);
   if (selectSize(sized.face, sized.px) && FT_Load_Glyph(sized.face, g.index, FT_LOAD_DEFAULT) == 0) {
@@ -217,11 +220,16 @@ void wrapParagraph(SizedFace& sized, const std::u32string& para, int maxWidth, s
   if (!line.empty()) lines->push_back(line);
 }
 
-bool layOut(const char* text, const char* fontName, float fontSize, int maxWidth, Layout* layout) {
+// The face at the size a text is set in.
+SizedFace* sizedFaceFor(const char* fontName, float fontSize) {
   FT_Face face = faceFor(fontName);
-  if (!face) return false;
+  if (!face) return nullptr;
   unsigned px = static_cast<unsigned>(fontSize > 0 ? fontSize : SGFont::kDefaultFontSize);
-  SizedFace* sized = sizedFace(face, std::max(1u, std::min(px, 1024u)));
+  return sizedFace(face, std::max(1u, std::min(px, 1024u)));
+}
+
+bool layOut(const char* text, const char* fontName, float fontSize, int maxWidth, Layout* layout) {
+  SizedFace* sized = sizedFaceFor(fontName, fontSize);
   if (!sized) return false;
   layout->sized = sized;
   layout->lineHeight = sized->lineHeight;
@@ -239,11 +247,48 @@ bool layOut(const char* text, const char* fontName, float fontSize, int maxWidth
   return true;
 }
 
-// The bitmap's size for a laid-out text in a box (0: the text's own extent);
-// false (logged) when the box or the bitmap is larger than an image may be.
-bool bitmapSize(const Layout& layout, int boxWidth, int boxHeight, int* width, int* height) {
-  const int textHeight = layout.lineHeight * static_cast<int>(layout.lines.size());
-  const int widest = *std::max_element(layout.widths.begin(), layout.widths.end());
+// What layOut gives for a text that is not wrapped, without making its lines:
+// the widest line's width and the number of lines. Decoding as decodeUTF8 does.
+void unwrappedExtent(SizedFace& sized, const char* text, int* widest, int* lines) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  const size_t length = std::strlen(text);
+  FT_Pos pen = 0;
+  FT_UInt prev = 0;
+  *widest = 0;
+  *lines = 1;
+  auto endLine = [&] {
+    *widest = std::max(*widest, static_cast<int>((pen + 63) >> 6));
+    pen = 0;
+    prev = 0;
+  };
+  for (size_t i = 0; i < length;) {
+    char32_t c;
+    uint32_t cp = 0;
+    if (bytes[i] < 0x80) {
+      c = bytes[i++];
+    } else if (sgDecodeUtf8(bytes, length, i, cp)) {
+      c = static_cast<char32_t>(cp);
+    } else {
+      c = kReplacementCharacter;
+      ++i;
+    }
+    if (c == U'\n') {
+      endLine();
+      ++*lines;
+      continue;
+    }
+    const Glyph& g = glyphOf(sized, c);
+    if (prev && g.index && sized.kerning) pen += kerningOf(sized, prev, g.index);
+    if (g.loaded) pen += g.advance;
+    prev = g.index;
+  }
+  endLine();
+}
+
+// The bitmap's size for a text of `lines` lines, the widest `widest` pixels, in a
+// box (0: the text's own extent); false (logged) when it is larger than an image may be.
+bool bitmapSize(int widest, int lines, int lineHeight, int boxWidth, int boxHeight, int* width, int* height) {
+  const int textHeight = lineHeight * lines;
   *width = std::min(boxWidth > 0 ? boxWidth : std::max(widest, 1), SGImage::kMaxSide);
   *height = std::min(boxHeight > 0 ? boxHeight : std::max(textHeight, 1), SGImage::kMaxSide);
   if (static_cast<long long>(*width) * *height > SGImage::kMaxPixels) {
@@ -297,7 +342,8 @@ bool sgRenderText(const char* text, const char* fontName, float fontSize, int bo
   std::lock_guard<std::mutex> lock(g_ftMutex);
   Layout layout;
   if (!layOut(text, fontName, fontSize, boxWidth, &layout) ||
-      !bitmapSize(layout, boxWidth, boxHeight, &out->width, &out->height)) {
+      !bitmapSize(*std::max_element(layout.widths.begin(), layout.widths.end()), static_cast<int>(layout.lines.size()),
+                  layout.lineHeight, boxWidth, boxHeight, &out->width, &out->height)) {
     *out = SGTextBitmap();
     return false;
   }
@@ -319,8 +365,20 @@ bool sgTextBitmapSize(const char* text, const char* fontName, float fontSize, in
   *width = *height = 0;
   if (!text || !*text || !boxFits(boxWidth, boxHeight)) return false;
   std::lock_guard<std::mutex> lock(g_ftMutex);
-  Layout layout;
-  if (!layOut(text, fontName, fontSize, boxWidth, &layout) || !bitmapSize(layout, boxWidth, boxHeight, width, height)) {
+  int widest = 0, lines = 0, lineHeight = 0;
+  if (boxWidth > 0) {  // wrapped: the lines as drawing makes them
+    Layout layout;
+    if (!layOut(text, fontName, fontSize, boxWidth, &layout)) return false;
+    widest = *std::max_element(layout.widths.begin(), layout.widths.end());
+    lines = static_cast<int>(layout.lines.size());
+    lineHeight = layout.lineHeight;
+  } else {
+    SizedFace* sized = sizedFaceFor(fontName, fontSize);
+    if (!sized) return false;
+    unwrappedExtent(*sized, text, &widest, &lines);
+    lineHeight = sized->lineHeight;
+  }
+  if (!bitmapSize(widest, lines, lineHeight, boxWidth, boxHeight, width, height)) {
     *width = *height = 0;
     return false;
   }

@@ -86,12 +86,27 @@ int keyNamed(std::string_view name) {
 }
 
 // A field's value; meaningful only while its key's bit in Fields::present is set.
+// Plain members only, so that a record's table of fields is not written over
+// before it is read. A text is followed by a NUL in both forms (RapidJSON's
+// strings and the binary form's string table), so it can be handed on as a C string.
 struct Field {
   LayoutValueType type;
   double a, b;
-  std::string_view text;
-  sgColor3B color;
+  const char* textData;
+  std::size_t textSize;
+  uint8_t rgb[3];
   bool flag;
+  std::string_view text() const { return std::string_view(textData, textSize); }
+  void setText(std::string_view t) {
+    textData = t.data();
+    textSize = t.size();
+  }
+  sgColor3B color() const { return sgColor3B{rgb[0], rgb[1], rgb[2]}; }
+  void setColor(uint8_t r, uint8_t g, uint8_t b) {
+    rgb[0] = r;
+    rgb[1] = g;
+    rgb[2] = b;
+  }
 };
 
 // One record's fields by key. Strings view the input's bytes.
@@ -113,7 +128,8 @@ struct Fields {
   float clampedFloat(int k, float lo, float hi, float otherwise) const {
     return has(k) ? static_cast<float>(std::max<double>(lo, std::min<double>(hi, f[k].a))) : otherwise;
   }
-  std::string str(int k) const { return has(k) ? std::string(f[k].text) : std::string(); }
+  std::string str(int k) const { return has(k) ? std::string(f[k].text()) : std::string(); }
+  const char* cstr(int k) const { return has(k) ? f[k].textData : ""; }
   SGPoint pair(int k) const { return SGPoint(static_cast<float>(f[k].a), static_cast<float>(f[k].b)); }
   bool flag(int k, bool otherwise) const { return has(k) ? f[k].flag : otherwise; }
   void setNumber(int k, double v) {
@@ -165,14 +181,20 @@ class TreeBuilder {
  public:
   explicit TreeBuilder(const std::string& file) : m_file(file) {}
 
-  // A widget for the record; none (logged) for a kind the reader does not know.
-  Built build(const Fields& r) {
-    const std::string name = r.has(LK_KIND) ? r.str(LK_KIND) : "Widget";
+  // The kind a name names; WK_COUNT for a name that is no kind.
+  static int kindNamed(std::string_view name) {
     int kind = 0;
     while (kind < WK_COUNT && name != kKindNames[kind]) ++kind;
-    if (kind == WK_COUNT) {
+    return kind;
+  }
+  static int kindOf(const Fields& r) { return r.has(LK_KIND) ? kindNamed(r.f[LK_KIND].text()) : WK_WIDGET; }
+
+  // A widget of the record's kind (kindOf, or what the reader found for the
+  // record's kind name); none (logged) for a kind the reader does not know.
+  Built build(const Fields& r, int kind) {
+    if (kind < 0 || kind >= WK_COUNT) {
       SGLog("layout %s: unknown widget kind \"%s\" (name \"%s\"); skipped with its children", m_file.c_str(),
-            name.c_str(), r.str(LK_NAME).c_str());
+            r.str(LK_KIND).c_str(), r.cstr(LK_NAME));
       return {nullptr, WK_WIDGET};
     }
     const Built b{make(static_cast<WidgetKind>(kind)), static_cast<WidgetKind>(kind)};
@@ -208,7 +230,7 @@ class TreeBuilder {
     }
     if ((f.hasRotation = r.has(LK_ROTATION))) f.rotation = coordinate(r.num(LK_ROTATION));
     if ((f.hasOpacity = r.has(LK_OPACITY))) f.opacity = static_cast<int>(r.clampedFloat(LK_OPACITY, 0, 255, 255));
-    if ((f.hasColor = r.has(LK_COLOR))) f.color = r.f[LK_COLOR].color;
+    if ((f.hasColor = r.has(LK_COLOR))) f.color = r.f[LK_COLOR].color();
     return f;
   }
 
@@ -277,7 +299,7 @@ class TreeBuilder {
     if (r.has(LK_SCALE9)) l->setBackGroundImageScale9Enabled(r.flag(LK_SCALE9, false));
     if (r.has(LK_BACKGROUND_COLOR_TYPE))
       l->setBackGroundColorType(static_cast<LayoutBackGroundColorType>(std::max(0, std::min(2, r.integer(LK_BACKGROUND_COLOR_TYPE)))));
-    if (r.has(LK_BACKGROUND_COLOR)) l->setBackGroundColor(r.f[LK_BACKGROUND_COLOR].color);
+    if (r.has(LK_BACKGROUND_COLOR)) l->setBackGroundColor(r.f[LK_BACKGROUND_COLOR].color());
     if (r.has(LK_BACKGROUND_COLOR_OPACITY))
       l->setBackGroundColorOpacity(static_cast<uint8_t>(r.clampedFloat(LK_BACKGROUND_COLOR_OPACITY, 0, 255, 255)));
     if (r.has(LK_CLIPPING)) l->setClippingEnabled(r.flag(LK_CLIPPING, false));
@@ -354,7 +376,7 @@ class TreeBuilder {
   }
 
   static void applyCommon(UIWidget* w, const Fields& r) {
-    if (r.has(LK_NAME)) w->setName(r.str(LK_NAME).c_str());
+    if (r.has(LK_NAME)) w->setName(r.cstr(LK_NAME));
     if (r.has(LK_TAG)) w->setTag(r.integer(LK_TAG));
     if (r.has(LK_ANCHOR)) w->setAnchorPoint(SGPoint(coordinate(r.f[LK_ANCHOR].a), coordinate(r.f[LK_ANCHOR].b)));
     if (r.has(LK_SIZE)) w->setSize(sizeOf(r, LK_SIZE));
@@ -376,8 +398,13 @@ class TreeBuilder {
       w->setScaleY(coordinate(r.f[LK_SCALE].b));
     }
     if (r.has(LK_ROTATION)) w->setRotation(coordinate(r.num(LK_ROTATION)));
-    if (r.has(LK_OPACITY)) w->setOpacity(static_cast<uint8_t>(r.clampedFloat(LK_OPACITY, 0, 255, 255)));
-    if (r.has(LK_COLOR)) w->setColor(r.f[LK_COLOR].color);
+    if (r.has(LK_OPACITY)) {
+      // The widget is in no tree yet: an opacity it already has and shows (as
+      // its renderers do) would only be handed down to them again.
+      const uint8_t opacity = static_cast<uint8_t>(r.clampedFloat(LK_OPACITY, 0, 255, 255));
+      if (opacity != w->getOpacity() || opacity != w->getDisplayedOpacity()) w->setOpacity(opacity);
+    }
+    if (r.has(LK_COLOR)) w->setColor(r.f[LK_COLOR].color());
     if (r.has(LK_RELATIVE_NAME) || r.has(LK_ALIGN)) {
       const int align = std::max(0, std::min(static_cast<int>(RELATIVE_LOCATION_BELOW_RIGHTALIGN), r.integer(LK_ALIGN)));
       w->setLayoutParameter(UILayoutParameter::createRelative(static_cast<UIRelativeAlign>(align), UIMargin(),
@@ -411,7 +438,7 @@ Fields jsonFields(const JsonValue& object) {
         break;
       case LV_STRING:
         if (v.IsString()) {
-          r.set(k, LV_STRING).text = std::string_view(v.GetString(), v.GetStringLength());
+          r.set(k, LV_STRING).setText(std::string_view(v.GetString(), v.GetStringLength()));
         }
         break;
       case LV_BOOL:
@@ -424,7 +451,7 @@ Fields jsonFields(const JsonValue& object) {
         break;
       case LV_COLOR:
         if (v.IsArray() && v.Size() == 3 && v[0].IsNumber() && v[1].IsNumber() && v[2].IsNumber()) {
-          r.set(k, LV_COLOR).color = sgColor3B{colourPart(v[0]), colourPart(v[1]), colourPart(v[2])};
+          r.set(k, LV_COLOR).setColor(colourPart(v[0]), colourPart(v[1]), colourPart(v[2]));
         }
         break;
     }
@@ -458,7 +485,7 @@ UIWidget* treeFromJson(const JsonValue& rootObject, TreeBuilder& builder) {
       builder.tooDeep(r);
       continue;
     }
-    const Built w = builder.build(r);
+    const Built w = builder.build(r, TreeBuilder::kindOf(r));
     if (!w.widget) {
       if (!p.parent.widget) return nullptr;  // the root's kind unknown: nothing to show
       continue;
@@ -538,8 +565,13 @@ class Cursor {
   double f64() {
     const unsigned char* p = take(8);
     if (!p) return 0;
-    uint64_t bits = 0;
+    uint64_t bits;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(&bits, p, sizeof bits);
+#else
+    bits = 0;
     for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
+#endif
     double d;
     std::memcpy(&d, &bits, sizeof d);
     return d;
@@ -570,43 +602,64 @@ class BinaryLayout {
       if (!p) return false;
       m_strings.emplace_back(reinterpret_cast<const char*>(p), length);
     }
+    m_kinds.assign(count, kKindUnknown);
     return m_in.ok();
   }
 
   // One record: a count, then key, type and value per field. Unknown keys are
-  // passed over; a type the format does not have makes the file corrupt.
+  // passed over; a type the format does not have makes the file corrupt. The
+  // value goes straight into the record's field for a key of that type.
   bool readFields(Fields* r) {
+    m_kindString = kNoString;
     const uint8_t count = m_in.u8();
     for (uint8_t i = 0; i < count && m_in.ok(); ++i) {
-      const uint8_t key = m_in.u8(), type = m_in.u8();
-      Field v{};
-      v.type = static_cast<LayoutValueType>(type);
+      const unsigned char* head = m_in.take(2);
+      if (!head) return false;
+      const uint8_t key = head[0], type = head[1];
+      const bool taken = key < LK_COUNT && kKeys[key].type == type;
       switch (type) {
-        case LV_NUMBER: v.a = m_in.f64(); break;
+        case LV_NUMBER: {
+          const double v = m_in.f64();
+          if (taken) r->setNumber(key, v);
+          break;
+        }
         case LV_STRING: {
           const uint32_t index = m_in.u32();
           if (index >= m_strings.size()) return false;
-          v.text = m_strings[index];
+          if (taken) {
+            r->set(key, LV_STRING).setText(m_strings[index]);
+            if (key == LK_KIND) m_kindString = index;
+          }
           break;
         }
-        case LV_BOOL: v.flag = m_in.u8() != 0; break;
-        case LV_PAIR:
-          v.a = m_in.f64();
-          v.b = m_in.f64();
+        case LV_BOOL: {
+          const bool v = m_in.u8() != 0;
+          if (taken) r->set(key, LV_BOOL).flag = v;
           break;
-        case LV_COLOR:
-          v.color.r = m_in.u8();
-          v.color.g = m_in.u8();
-          v.color.b = m_in.u8();
+        }
+        case LV_PAIR: {
+          const double a = m_in.f64(), b = m_in.f64();
+          if (taken) r->setPair(key, a, b);
           break;
+        }
+        case LV_COLOR: {
+          const unsigned char* c = m_in.take(3);
+          if (c && taken) r->set(key, LV_COLOR).setColor(c[0], c[1], c[2]);
+          break;
+        }
         default: return false;
       }
-      if (key >= LK_COUNT || kKeys[key].type != type) continue;
-      if (type == LV_NUMBER) r->setNumber(key, v.a);
-      else if (type == LV_PAIR) r->setPair(key, v.a, v.b);
-      else r->set(key, v.type) = v;
     }
     return m_in.ok();
+  }
+
+  // The kind of the record readFields read last: each kind name of the string
+  // table is looked up once a file.
+  int kindOfLastRecord(const Fields& r) {
+    if (!r.has(LK_KIND) || m_kindString == kNoString) return TreeBuilder::kindOf(r);
+    int& kind = m_kinds[m_kindString];
+    if (kind == kKindUnknown) kind = TreeBuilder::kindNamed(m_strings[m_kindString]);
+    return kind;
   }
 
   // A count of records that follow, each at least `minimum` bytes long.
@@ -635,7 +688,7 @@ class BinaryLayout {
       Built w{nullptr, WK_WIDGET};
       if (!skipping) {
         if (depth >= UILayoutReader::kMaxDepth) builder.tooDeep(r);
-        else w = builder.build(r);
+        else w = builder.build(r, kindOfLastRecord(r));
         if (!w.widget && first) return false;  // the root's kind unknown: nothing to show
         if (w.widget && parent) builder.attach(parent->built, w);
         if (first) *root = w.widget;
@@ -680,8 +733,13 @@ class BinaryLayout {
   }
 
  private:
+  static constexpr uint32_t kNoString = UINT32_MAX;
+  static constexpr int kKindUnknown = -1;           // not looked up yet
+
   Cursor m_in;
-  std::vector<std::string_view> m_strings;
+  std::vector<std::string> m_strings;               // NUL-terminated copies, for the fields' texts
+  std::vector<int> m_kinds;                         // by string: the widget kind it names, once looked up
+  uint32_t m_kindString = kNoString;                // the string index of the last record's kind
 };
 
 }  // namespace

@@ -143,10 +143,10 @@ UIWidget::~UIWidget() {
 }
 
 // The size a percent refers to: the parent widget's size, else the parent node's content size.
-static bool parentSizeOf(SGNode* node, SGSize* out) {
-  SGNode* parent = node->getParent();
+static bool parentSizeOf(const UIWidget* widget, UIWidget* parentWidget, SGSize* out) {
+  SGNode* parent = widget->getParent();
   if (!parent) return false;
-  if (UIWidget* w = asWidget(parent)) *out = w->getSize();
+  if (parentWidget) *out = parentWidget->getSize();
   else *out = parent->getContentSize();
   return true;
 }
@@ -157,7 +157,7 @@ void UIWidget::setSize(const SGSize& size) {
   m_customSize = size;
   m_size = m_ignoreSize ? getContentRendererSize() : size;
   SGSize parentSize;
-  if (parentSizeOf(this, &parentSize))
+  if (parentSizeOf(this, parentWidget(), &parentSize))
     m_sizePercent = SGPoint(ratio(m_customSize.width, parentSize.width), ratio(m_customSize.height, parentSize.height));
   onSizeChanged();
 }
@@ -165,7 +165,7 @@ void UIWidget::setSize(const SGSize& size) {
 void UIWidget::setSizePercent(const SGPoint& percent) {
   m_sizePercent = percent;
   SGSize parentSize;
-  if (!parentSizeOf(this, &parentSize)) return;
+  if (!parentSizeOf(this, parentWidget(), &parentSize)) return;
   m_customSize = SGSize(parentSize.width * percent.x, parentSize.height * percent.y);
   m_size = m_ignoreSize ? getContentRendererSize() : m_customSize;
   onSizeChanged();
@@ -173,7 +173,7 @@ void UIWidget::setSizePercent(const SGPoint& percent) {
 
 void UIWidget::setPosition(const SGPoint& position) {
   SGSize parentSize;
-  if (parentSizeOf(this, &parentSize))
+  if (parentSizeOf(this, parentWidget(), &parentSize))
     m_positionPercent = SGPoint(ratio(position.x, parentSize.width), ratio(position.y, parentSize.height));
   SGNodeRGBA::setPosition(position);
   invalidateHitBounds();
@@ -223,14 +223,14 @@ void UIWidget::ignoreAnchorPointForPosition(bool ignore) {
 void UIWidget::setPositionPercent(const SGPoint& percent) {
   m_positionPercent = percent;
   SGSize parentSize;
-  if (parentSizeOf(this, &parentSize))
+  if (parentSizeOf(this, parentWidget(), &parentSize))
     SGNodeRGBA::setPosition(SGPoint(parentSize.width * percent.x, parentSize.height * percent.y));
   invalidateHitBounds();
 }
 
 void UIWidget::updateSizeAndPosition() {
   SGSize parentSize;
-  if (!parentSizeOf(this, &parentSize)) return;
+  if (!parentSizeOf(this, parentWidget(), &parentSize)) return;
   if (m_sizeType == SIZE_PERCENT) {
     m_customSize = SGSize(parentSize.width * m_sizePercent.x, parentSize.height * m_sizePercent.y);
     m_size = m_ignoreSize ? getContentRendererSize() : m_customSize;
@@ -267,7 +267,7 @@ void UIWidget::updateContentSizeFromRenderer() {
 void UIWidget::onSizeChanged() {
   SGNodeRGBA::setContentSize(m_size);
   invalidateHitBounds();
-  if (UIWidget* parent = asWidget(m_parent)) parent->requestDoLayout();
+  if (UIWidget* parent = parentWidget()) parent->requestDoLayout();
   for (UIWidget* child : getWidgetChildren()) child->updateSizeAndPosition();
 }
 
@@ -316,9 +316,9 @@ void UIWidget::addChild(SGNode* child, int zOrder, int tag) {
   widget->updateSizeAndPosition();
 }
 
-void UIWidget::addRenderer(SGNode* renderer, int zOrder) {
+void UIWidget::addRenderer(SGNode* renderer, SGRGBAProtocol* rgba, int zOrder) {
   SGNodeRGBA::addChild(renderer, zOrder, -1);
-  if (auto* rgba = dynamic_cast<SGRGBAProtocol*>(renderer)) {
+  if (rgba) {
     rgba->updateDisplayedColor(getDisplayedColor());
     rgba->updateDisplayedOpacity(getDisplayedOpacity());
   }
@@ -435,7 +435,7 @@ bool UIWidget::hitTest(const SGPoint& worldPoint) { return hitTestLocal(convertT
 SGRect UIWidget::getTouchArea() const { return SGRect(0, 0, m_size.width, m_size.height); }
 
 void UIWidget::invalidateHitBounds() {
-  for (UIWidget* w = this; w && w->m_hitBoundsValid; w = asWidget(w->m_parent)) w->m_hitBoundsValid = false;
+  for (UIWidget* w = this; w && w->m_hitBoundsValid; w = w->parentWidget()) w->m_hitBoundsValid = false;
 }
 
 const SGRect& UIWidget::computeHitBounds() {
@@ -462,7 +462,7 @@ bool UIWidget::clippingParentAreaContainPoint(const SGPoint& worldPoint) {
 }
 
 void UIWidget::checkChildInfo(int handleState, UIWidget* sender, const SGPoint& touchPoint) {
-  if (UIWidget* parent = asWidget(m_parent)) parent->checkChildInfo(handleState, sender, touchPoint);
+  if (UIWidget* parent = parentWidget()) parent->checkChildInfo(handleState, sender, touchPoint);
 }
 
 bool UIWidget::onTouchBegan(SGTouch* touch) {
@@ -524,7 +524,7 @@ UIWidget* UIWidget::findTouchTarget(UIWidget* root, const SGPoint& worldPoint) {
 }
 
 bool UIWidget::isInputRoot() const {
-  if (asWidget(m_parent)) return false;
+  if (parentWidget()) return false;
   for (SGNode* p = m_parent; p; p = p->getParent())
     if (dynamic_cast<UITouchHost*>(p)) return false;
   return true;
@@ -533,6 +533,12 @@ bool UIWidget::isInputRoot() const {
 SGTouchDelegate* UIWidget::getTouchRouter() {
   if (!m_touchRoot) m_touchRoot = new UIWidgetTouchRoot(this);
   return static_cast<UIWidgetTouchRoot*>(m_touchRoot);
+}
+
+void UIWidget::setParent(SGNode* parent) {
+  SGNodeRGBA::setParent(parent);
+  m_parentSeen = parent;
+  m_parentWidget = asWidget(parent);
 }
 
 void UIWidget::onEnter() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/SGTypes.h"
@@ -219,6 +220,7 @@ class UIWidget : public SGNodeRGBA {
   // ---------------------------------------------------------------- node
   void onEnter() override;
   void onExit() override;
+  void setParent(SGNode* parent) override;
   virtual bool isClippingEnabled() const { return false; }
   virtual void requestDoLayout() {}                         // containers arrange their children again
 
@@ -234,10 +236,18 @@ class UIWidget : public SGNodeRGBA {
   virtual void onPressStateChangedToNormal() {}
   virtual void onPressStateChangedToPressed() {}
   virtual void onPressStateChangedToDisabled() {}
-  void addRenderer(SGNode* renderer, int zOrder);           // a drawing child that is not a widget
+  // A drawing child that is not a widget, shown in the widget's colour and opacity.
+  template <class Renderer>
+  void addRenderer(Renderer* renderer, int zOrder) {
+    if constexpr (std::is_base_of_v<SGRGBAProtocol, Renderer>) addRenderer(renderer, static_cast<SGRGBAProtocol*>(renderer), zOrder);
+    else addRenderer(renderer, dynamic_cast<SGRGBAProtocol*>(renderer), zOrder);
+  }
+  void addRenderer(SGNode* renderer, SGRGBAProtocol* rgba, int zOrder);
   void sendTouchEvent(TouchEventType type);
   void invalidateHitBounds();                               // this widget's and its ancestors' bounds
   virtual bool isInputRoot() const;
+  // The parent as a widget, or null; found once for each parent it is given.
+  UIWidget* parentWidget() const;
 
   SGSize m_size, m_customSize;
   SGPoint m_sizePercent, m_positionPercent;
@@ -262,6 +272,11 @@ class UIWidget : public SGNodeRGBA {
   // invalidation climbs only up to the first ancestor already invalid.
   SGRect m_hitBounds;
   bool m_hitBoundsValid = false;
+  // The parent setParent was last given and what it is as a widget. A parent
+  // that goes away sets the pointer to null itself, without setParent: a parent
+  // that is not the one seen is looked up again.
+  SGNode* m_parentSeen = nullptr;
+  UIWidget* m_parentWidget = nullptr;
 
  private:
   void collectWidgetChildren();
@@ -282,6 +297,10 @@ T* autoreleasedIfInit(T* object) {
 
 // The widget as a UIWidget, or null.
 inline UIWidget* asWidget(SGObject* object) { return dynamic_cast<UIWidget*>(object); }
+
+inline UIWidget* UIWidget::parentWidget() const {
+  return m_parent == m_parentSeen ? m_parentWidget : asWidget(m_parent);
+}
 
 }  // namespace extension
 }  // namespace stage2d
