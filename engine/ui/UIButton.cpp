@@ -15,18 +15,60 @@ UIButton* UIButton::create() { return autoreleasedIfInit(new UIButton()); }
 bool UIButton::init() {
   if (!UIWidget::init()) return false;
   m_normal = UIImageRenderer::create();
-  m_pressed = UIImageRenderer::create();
-  m_disabled = UIImageRenderer::create();
   m_title = UITextRenderer::create();
   m_title->setAnchorPoint(SGPoint(0.5f, 0.5f));
   m_title->setAlignment(kSGTextAlignmentCenter, kSGVerticalTextAlignmentCenter);
   addRenderer(m_normal, kImageZ);
-  addRenderer(m_pressed, kImageZ);
-  addRenderer(m_disabled, kImageZ);
   addRenderer(m_title, kTitleZ);
   setTouchEnabled(true);
   onPressStateChangedToNormal();
   return true;
+}
+
+// Until an image is loaded into it, a pressed or disabled renderer would draw
+// nothing and never show (its state shows the normal image instead), so it is
+// made only then, with what the button gave the others meanwhile: hidden, the
+// button's flips, scale-9 mode, cap insets, place and size.
+UIImageRenderer* UIButton::stateRenderer(UIImageRenderer** slot, const SGRect& insets) {
+  if (*slot) return *slot;
+  UIImageRenderer* r = UIImageRenderer::create();
+  r->setScale9Enabled(m_scale9);
+  r->setCapInsets(insets);
+  r->setVisible(false);
+  r->setFlipX(m_flipX);
+  r->setFlipY(m_flipY);
+  r->setPosition(SGPoint(m_size.width / 2, m_size.height / 2));
+  r->setPreferredSize(m_size);
+  addLateRenderer(r, kImageZ);
+  *slot = r;
+  return r;
+}
+
+// A state image as the model's (no renderer there: no image, the model's insets).
+void UIButton::copyStateImage(UIImageRenderer** slot, const UIImageRenderer* model, const SGRect& insets) {
+  if (model) {
+    stateRenderer(slot, insets)->copyImageFrom(model);
+  } else if (*slot) {
+    (*slot)->clear();
+    (*slot)->setCapInsets(insets);
+  }
+}
+
+UIImageRenderer* UIButton::getPressedRenderer() const {
+  auto* self = const_cast<UIButton*>(this);
+  return self->stateRenderer(&self->m_pressed, m_pressedInsets);
+}
+
+UIImageRenderer* UIButton::getDisabledRenderer() const {
+  auto* self = const_cast<UIButton*>(this);
+  return self->stateRenderer(&self->m_disabled, m_disabledInsets);
+}
+
+// The renderers there are.
+template <class F>
+void UIButton::forEachImage(F f) {
+  for (UIImageRenderer* r : {m_normal, m_pressed, m_disabled})
+    if (r) f(r);
 }
 
 void UIButton::loadTextures(const char* normal, const char* selected, const char* disabled, TextureResType type) {
@@ -43,36 +85,44 @@ void UIButton::loadTextureNormal(const char* normal, TextureResType type) {
 
 void UIButton::loadTexturePressed(const char* selected, TextureResType type) {
   if (!selected || !*selected) return;
-  m_pressed->load(selected, type);
+  getPressedRenderer()->load(selected, type);
   onSizeChanged();
 }
 
 void UIButton::loadTextureDisabled(const char* disabled, TextureResType type) {
   if (!disabled || !*disabled) return;
-  m_disabled->load(disabled, type);
+  getDisabledRenderer()->load(disabled, type);
   onSizeChanged();
 }
 
 void UIButton::setScale9Enabled(bool enabled) {
   m_scale9 = enabled;
-  for (UIImageRenderer* r : {m_normal, m_pressed, m_disabled}) r->setScale9Enabled(enabled);
+  forEachImage([&](UIImageRenderer* r) { r->setScale9Enabled(enabled); });
 }
 
 void UIButton::setCapInsets(const SGRect& insets) {
-  for (UIImageRenderer* r : {m_normal, m_pressed, m_disabled}) r->setCapInsets(insets);
+  m_normal->setCapInsets(insets);
+  setCapInsetsPressedRenderer(insets);
+  setCapInsetsDisabledRenderer(insets);
 }
 void UIButton::setCapInsetsNormalRenderer(const SGRect& insets) { m_normal->setCapInsets(insets); }
-void UIButton::setCapInsetsPressedRenderer(const SGRect& insets) { m_pressed->setCapInsets(insets); }
-void UIButton::setCapInsetsDisabledRenderer(const SGRect& insets) { m_disabled->setCapInsets(insets); }
+void UIButton::setCapInsetsPressedRenderer(const SGRect& insets) {
+  m_pressedInsets = insets;
+  if (m_pressed) m_pressed->setCapInsets(insets);
+}
+void UIButton::setCapInsetsDisabledRenderer(const SGRect& insets) {
+  m_disabledInsets = insets;
+  if (m_disabled) m_disabled->setCapInsets(insets);
+}
 
 void UIButton::setFlipX(bool flip) {
   UIWidget::setFlipX(flip);
-  for (UIImageRenderer* r : {m_normal, m_pressed, m_disabled}) r->setFlipX(flip);
+  forEachImage([&](UIImageRenderer* r) { r->setFlipX(flip); });
 }
 
 void UIButton::setFlipY(bool flip) {
   UIWidget::setFlipY(flip);
-  for (UIImageRenderer* r : {m_normal, m_pressed, m_disabled}) r->setFlipY(flip);
+  forEachImage([&](UIImageRenderer* r) { r->setFlipY(flip); });
 }
 
 void UIButton::setTitleText(const std::string& text) { m_title->setString(text); }
@@ -89,23 +139,23 @@ const SGSize& UIButton::getContentRendererSize() const { return m_normal->getIma
 void UIButton::onSizeChanged() {
   UIWidget::onSizeChanged();
   const SGPoint centre(m_size.width / 2, m_size.height / 2);
-  for (UIImageRenderer* r : {m_normal, m_pressed, m_disabled}) {
+  forEachImage([&](UIImageRenderer* r) {
     r->setPosition(centre);
     r->setPreferredSize(m_size);
-  }
+  });
   m_title->setPosition(centre);
 }
 
 // One state image shows; a state without its own image shows the normal one.
 void UIButton::show(UIImageRenderer* shown, float scale) {
   if (!m_normal) return;  // the base's init sets the state before the renderers exist
-  if (!shown->hasImage()) shown = m_normal;
-  for (UIImageRenderer* r : {m_normal, m_pressed, m_disabled}) {
+  if (!shown || !shown->hasImage()) shown = m_normal;
+  forEachImage([&](UIImageRenderer* r) {
     r->setVisible(r == shown);
     r->setScale(1.0f);
     r->setFlipX(m_flipX);
     r->setFlipY(m_flipY);
-  }
+  });
   shown->setScaleX(shown->getScaleX() * scale);
   shown->setScaleY(shown->getScaleY() * scale);
 }
@@ -119,8 +169,10 @@ void UIButton::copySpecialProperties(UIWidget* model) {
   if (!button) return;
   setScale9Enabled(button->m_scale9);
   m_normal->copyImageFrom(button->m_normal);
-  m_pressed->copyImageFrom(button->m_pressed);
-  m_disabled->copyImageFrom(button->m_disabled);
+  m_pressedInsets = button->m_pressedInsets;
+  m_disabledInsets = button->m_disabledInsets;
+  copyStateImage(&m_pressed, button->m_pressed, m_pressedInsets);
+  copyStateImage(&m_disabled, button->m_disabled, m_disabledInsets);
   setPressedActionEnabled(button->m_pressedAction);
   setTitleFontName(button->getTitleFontName());
   setTitleFontSize(button->getTitleFontSize());

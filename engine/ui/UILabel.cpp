@@ -195,40 +195,60 @@ UIImageView* UIImageView::create() { return autoreleasedIfInit(new UIImageView()
 
 bool UIImageView::init() {
   if (!UIWidget::init()) return false;
-  m_image = UIImageRenderer::create();
-  addRenderer(m_image, kRendererZ);
   m_ignoreSize = true;
   return true;
 }
 
+// The renderer is made when an image is loaded (or it is asked for): it would
+// draw nothing before. It takes what the view was given meanwhile.
+UIImageRenderer* UIImageView::imageRenderer() const {
+  if (m_image) return m_image;
+  auto* self = const_cast<UIImageView*>(this);
+  UIImageRenderer* r = UIImageRenderer::create();
+  r->setScale9Enabled(m_scale9);
+  r->setCapInsets(m_capInsets);
+  r->setFlipX(m_flipX);
+  r->setFlipY(m_flipY);
+  r->setPosition(SGPoint(m_size.width / 2, m_size.height / 2));
+  r->setPreferredSize(m_size);
+  self->addLateRenderer(r, kRendererZ);
+  self->m_image = r;
+  return r;
+}
+
 void UIImageView::loadTexture(const char* fileName, TextureResType type) {
   if (!fileName || !*fileName) return;
-  m_image->load(fileName, type);
+  imageRenderer()->load(fileName, type);
   updateContentSizeFromRenderer();
 }
 
 void UIImageView::setScale9Enabled(bool enabled) {
-  m_image->setScale9Enabled(enabled);
+  m_scale9 = enabled;
+  if (m_image) m_image->setScale9Enabled(enabled);
   if (enabled) ignoreContentAdaptWithSize(false);
 }
 
-void UIImageView::setCapInsets(const SGRect& insets) { m_image->setCapInsets(insets); }
+void UIImageView::setCapInsets(const SGRect& insets) {
+  m_capInsets = insets;
+  if (m_image) m_image->setCapInsets(insets);
+}
 
 void UIImageView::setFlipX(bool flip) {
   UIWidget::setFlipX(flip);
-  m_image->setFlipX(flip);
+  if (m_image) m_image->setFlipX(flip);
 }
 
 void UIImageView::setFlipY(bool flip) {
   UIWidget::setFlipY(flip);
-  m_image->setFlipY(flip);
+  if (m_image) m_image->setFlipY(flip);
 }
 
-SGNode* UIImageView::getVirtualRenderer() const { return m_image; }
-const SGSize& UIImageView::getContentRendererSize() const { return m_image->getImageSize(); }
+SGNode* UIImageView::getVirtualRenderer() const { return imageRenderer(); }
+const SGSize& UIImageView::getContentRendererSize() const { return m_image ? m_image->getImageSize() : SGSizeZero; }
 
 void UIImageView::onSizeChanged() {
   UIWidget::onSizeChanged();
+  if (!m_image) return;
   m_image->setPosition(SGPoint(m_size.width / 2, m_size.height / 2));
   m_image->setPreferredSize(m_size);
 }
@@ -236,7 +256,10 @@ void UIImageView::onSizeChanged() {
 void UIImageView::copySpecialProperties(UIWidget* model) {
   auto* view = dynamic_cast<UIImageView*>(model);
   if (!view) return;
-  m_image->copyImageFrom(view->m_image);
+  m_scale9 = view->m_scale9;
+  m_capInsets = view->m_capInsets;
+  if (view->m_image) imageRenderer()->copyImageFrom(view->m_image);
+  else if (m_image) m_image->clear();
 }
 
 }  // namespace extension

@@ -324,6 +324,14 @@ void UIWidget::addRenderer(SGNode* renderer, SGRGBAProtocol* rgba, int zOrder) {
   }
 }
 
+// Children of one z-order draw in the order of the list (the sort keeps it).
+void UIWidget::moveToFront(SGNode* child) {
+  const unsigned int at = m_children ? m_children->indexOfObject(child) : SG_INVALID_INDEX;
+  if (at == SG_INVALID_INDEX || at == 0) return;
+  m_children->insertObject(child, 0);
+  m_children->removeObjectAtIndex(at + 1);
+}
+
 void UIWidget::removeChild(SGNode* child, bool cleanup) {
   if (asWidget(child)) {
     m_widgetOrderDirty = true;

@@ -243,6 +243,14 @@ class UIWidget : public SGNodeRGBA {
     else addRenderer(renderer, dynamic_cast<SGRGBAProtocol*>(renderer), zOrder);
   }
   void addRenderer(SGNode* renderer, SGRGBAProtocol* rgba, int zOrder);
+  // A renderer a widget makes only once it is needed, after its init: it goes
+  // before the children and nodes added since, where it would be had init made it.
+  template <class Renderer>
+  void addLateRenderer(Renderer* renderer, int zOrder) {
+    addRenderer(renderer, zOrder);
+    moveToFront(renderer);
+  }
+  void moveToFront(SGNode* child);
   void sendTouchEvent(TouchEventType type);
   void invalidateHitBounds();                               // this widget's and its ancestors' bounds
   virtual bool isInputRoot() const;

@@ -55,8 +55,8 @@ class UIButton : public UIWidget {
   const std::string& getTitleFontName() const;
 
   UIImageRenderer* getNormalRenderer() const { return m_normal; }
-  UIImageRenderer* getPressedRenderer() const { return m_pressed; }
-  UIImageRenderer* getDisabledRenderer() const { return m_disabled; }
+  UIImageRenderer* getPressedRenderer() const;            // made when first needed
+  UIImageRenderer* getDisabledRenderer() const;
   UITextRenderer* getTitleRenderer() const { return m_title; }
 
  protected:
@@ -71,11 +71,16 @@ class UIButton : public UIWidget {
 
  private:
   void show(UIImageRenderer* shown, float scale);
+  UIImageRenderer* stateRenderer(UIImageRenderer** slot, const SGRect& insets);
+  void copyStateImage(UIImageRenderer** slot, const UIImageRenderer* model, const SGRect& insets);
+  template <class F>
+  void forEachImage(F f);
 
   UIImageRenderer* m_normal = nullptr;
-  UIImageRenderer* m_pressed = nullptr;
+  UIImageRenderer* m_pressed = nullptr;                   // null until an image is loaded (or asked for)
   UIImageRenderer* m_disabled = nullptr;
   UITextRenderer* m_title = nullptr;
+  SGRect m_pressedInsets, m_disabledInsets;               // for the renderers not made yet
   bool m_scale9 = false, m_pressedAction = false;
 };
 
@@ -143,7 +148,11 @@ class UIImageView : public UIWidget {
   void copySpecialProperties(UIWidget* model) override;
 
  private:
-  UIImageRenderer* m_image = nullptr;
+  UIImageRenderer* imageRenderer() const;
+
+  UIImageRenderer* m_image = nullptr;                     // null until an image is loaded (or asked for)
+  bool m_scale9 = false;                                  // for the renderer not made yet
+  SGRect m_capInsets;
 };
 
 // ---------------------------------------------------------------- text field
@@ -275,14 +284,21 @@ class UISlider : public UIWidget {
   void copySpecialProperties(UIWidget* model) override;
 
  private:
+  enum { BALL_NORMAL = 0, BALL_PRESSED, BALL_DISABLED, BALL_COUNT };
   void percentChangedFromTouch(const SGPoint& worldPoint);
-  void showBall(UIImageRenderer* shown);
+  void showBall(int ball);
+  UIImageRenderer* barRenderer();
+  UIFillRenderer* progressRenderer();
+  UIImageRenderer* ballRenderer(int ball);
+  SGPoint ballPosition() const;
 
+  // Each renderer is null until an image is loaded into it.
   UIImageRenderer* m_bar = nullptr;
   UIFillRenderer* m_progress = nullptr;
-  UIImageRenderer* m_ballNormal = nullptr;
-  UIImageRenderer* m_ballPressed = nullptr;
-  UIImageRenderer* m_ballDisabled = nullptr;
+  UIImageRenderer* m_balls[BALL_COUNT] = {};
+  int m_ballShown = BALL_NORMAL;
+  float m_fullWidth = 0;                                  // the width at 100 percent, as of the last size change
+  int m_fillPercent = 100;                                // the percent the progress renderer takes
   int m_percent = 0;
   SGObject* m_listener = nullptr;                         // not retained: the listener's owner keeps it
   SEL_SlidPercentChangedEvent m_selector = nullptr;
@@ -314,7 +330,10 @@ class UILoadingBar : public UIWidget {
   void copySpecialProperties(UIWidget* model) override;
 
  private:
-  UIFillRenderer* m_bar = nullptr;
+  UIFillRenderer* barRenderer();
+
+  UIFillRenderer* m_bar = nullptr;                        // null until an image is loaded
+  SGSize m_fullSize;                                      // the size at 100 percent, as of the last size change
   int m_direction = LoadingBarTypeLeft;
   int m_percent = 100;
 };
