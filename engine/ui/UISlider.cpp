@@ -13,6 +13,16 @@ namespace {
 constexpr int kBarZ = -3, kProgressZ = -2, kBallZ = -1;  // slider
 constexpr int kLoadingBarZ = -1;
 int clampPercent(int percent) { return std::max(0, std::min(100, percent)); }
+
+// A fill renderer made once its widget loads an image, at the full size,
+// percent and side the widget gave it meanwhile.
+UIFillRenderer* fillAsGiven(const SGSize& fullSize, int percent, bool fromRight) {
+  UIFillRenderer* fill = UIFillRenderer::create();
+  fill->setFullSize(fullSize);
+  fill->setPercent(percent);
+  fill->setFromRight(fromRight);
+  return fill;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- [SECTION] slider
@@ -40,9 +50,7 @@ UIImageRenderer* UISlider::barRenderer() {
 
 UIFillRenderer* UISlider::progressRenderer() {
   if (m_progress) return m_progress;
-  m_progress = UIFillRenderer::create();
-  m_progress->setFullSize(m_size);
-  m_progress->setPercent(m_fillPercent);
+  m_progress = fillAsGiven(m_fullSize, m_fillPercent, false);
   addLateRenderer(m_progress, kProgressZ);
   return m_progress;
 }
@@ -95,7 +103,7 @@ void UISlider::setPercent(int percent) {
 // What the progress renderer gives, made or not: its full width is the
 // slider's since the last size change, and its percent the slider's since then.
 float UISlider::getProgressWidth() const {
-  return m_progress ? m_progress->getFilledWidth() : m_fullWidth * m_fillPercent / 100.0f;
+  return m_progress ? m_progress->getFilledWidth() : m_fullSize.width * m_fillPercent / 100.0f;
 }
 
 // The bar runs across the widget from its left edge (0) to its right edge (100).
@@ -141,7 +149,7 @@ void UISlider::onSizeChanged() {
     m_progress->setPosition(SGPointZero);
     m_progress->setFullSize(m_size);
   }
-  m_fullWidth = m_size.width;
+  m_fullSize = m_size;
   setPercent(m_percent);
 }
 
@@ -185,10 +193,7 @@ bool UILoadingBar::init() {
 // nothing before), with the bar's size, percent and side.
 UIFillRenderer* UILoadingBar::barRenderer() {
   if (m_bar) return m_bar;
-  m_bar = UIFillRenderer::create();
-  m_bar->setFullSize(m_fullSize);
-  m_bar->setPercent(m_percent);
-  m_bar->setFromRight(m_direction == LoadingBarTypeRight);
+  m_bar = fillAsGiven(m_fullSize, m_percent, m_direction == LoadingBarTypeRight);
   addLateRenderer(m_bar, kLoadingBarZ);
   return m_bar;
 }

@@ -297,7 +297,7 @@ class UISlider : public UIWidget {
   UIFillRenderer* m_progress = nullptr;
   UIImageRenderer* m_balls[BALL_COUNT] = {};
   int m_ballShown = BALL_NORMAL;
-  float m_fullWidth = 0;                                  // the width at 100 percent, as of the last size change
+  SGSize m_fullSize;                                      // the size at 100 percent, as of the last size change
   int m_fillPercent = 100;                                // the percent the progress renderer takes
   int m_percent = 0;
   SGObject* m_listener = nullptr;                         // not retained: the listener's owner keeps it
