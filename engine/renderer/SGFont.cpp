@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <mutex>
 #include <strings.h>
 
@@ -12,6 +13,7 @@ namespace stage2d {
 namespace {
 
 constexpr const char* kBuiltinDefault = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+std::atomic<unsigned> g_defaultGeneration{0};
 
 std::mutex& fontMutex() {
   static std::mutex m;
@@ -46,7 +48,10 @@ std::string SGFont::defaultFontPath() {
 void SGFont::setDefaultFontPath(const std::string& path) {
   std::lock_guard<std::mutex> lock(fontMutex());
   defaultPath() = path.empty() ? kBuiltinDefault : path;
+  ++g_defaultGeneration;
 }
+
+unsigned SGFont::defaultFontGeneration() { return g_defaultGeneration.load(); }
 
 // Null or empty names, and names that match no file, give the default font.
 // A font file among the assets may lie inside the package: the result is then

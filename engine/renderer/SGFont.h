@@ -13,6 +13,7 @@ class SGFont {
   static std::string pathForName(const char* fontName);     // an existing file, or the default font's path
   static std::string defaultFontPath();
   static void setDefaultFontPath(const std::string& path);  // an empty path restores the built-in default
+  static unsigned defaultFontGeneration();                  // changes whenever the default font path is set
   static const char* systemFontFolder();
 
   static constexpr float kDefaultFontSize = 16.0f;          // used for a size of zero or less

@@ -26,13 +26,12 @@ FT_Library g_library = nullptr;
 std::map<std::string, FT_Face> g_faces;
 std::map<std::string, std::vector<uint8_t>> g_faceBytes;   // fonts read into memory live as long as their face
 
-FT_Face faceFor(const char* fontName) {
+FT_Face faceForPath(const std::string& path) {
   if (!g_library && FT_Init_FreeType(&g_library) != 0) {
     g_library = nullptr;
     SGLog("SGText: cannot start FreeType");
     return nullptr;
   }
-  std::string path = SGFont::pathForName(fontName);
   auto it = g_faces.find(path);
   if (it != g_faces.end()) return it->second;
   FT_Face face = nullptr;
@@ -48,6 +47,23 @@ FT_Face faceFor(const char* fontName) {
     return nullptr;
   }
   g_faces[path] = face;
+  return face;
+}
+
+// The default font's face (what a text without a font name is set in), kept
+// while the default font path is the one it was found for.
+FT_Face g_defaultFace = nullptr;
+unsigned g_defaultFaceGeneration = 0;
+
+FT_Face faceFor(const char* fontName) {
+  if (fontName && *fontName) return faceForPath(SGFont::pathForName(fontName));
+  const unsigned generation = SGFont::defaultFontGeneration();
+  if (g_defaultFace && g_defaultFaceGeneration == generation) return g_defaultFace;
+  FT_Face face = faceForPath(SGFont::defaultFontPath());
+  if (face) {
+    g_defaultFace = face;
+    g_defaultFaceGeneration = generation;
+  }
   return face;
 }
 

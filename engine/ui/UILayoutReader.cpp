@@ -198,6 +198,7 @@ class TreeBuilder {
       return {nullptr, WK_WIDGET};
     }
     const Built b{make(static_cast<WidgetKind>(kind)), static_cast<WidgetKind>(kind)};
+    if (!b.widget) return b;
     applyKind(b, r);
     applyCommon(b.widget, r);
     return b;

@@ -307,9 +307,19 @@ void UIWidget::setFocused(bool focused) {
 
 // ---------------------------------------------------------------- [SECTION] widget: children and plain nodes
 
+namespace {
+// The widget whose addChild is handing itself to the new child's setParent: the
+// child then knows its parent is a widget, and tells it that it is one, without
+// asking either's class at run time.
+UIWidget* g_adopting = nullptr;
+}  // namespace
+
 void UIWidget::addChild(SGNode* child, int zOrder, int tag) {
-  SGNodeRGBA::addChild(child, zOrder, tag);
-  UIWidget* widget = asWidget(child);
+  m_adopted = nullptr;
+  g_adopting = this;
+  SGNodeRGBA::addChild(child, zOrder, tag);  // sets the parent before anything else can add a child
+  g_adopting = nullptr;
+  UIWidget* widget = child && m_adopted == child ? m_adopted : nullptr;
   if (!widget || widget->getParent() != this) return;
   m_widgetOrderDirty = true;
   invalidateHitBounds();
@@ -546,7 +556,13 @@ SGTouchDelegate* UIWidget::getTouchRouter() {
 void UIWidget::setParent(SGNode* parent) {
   SGNodeRGBA::setParent(parent);
   m_parentSeen = parent;
-  m_parentWidget = asWidget(parent);
+  if (parent && parent == g_adopting) {
+    m_parentWidget = g_adopting;
+    g_adopting->m_adopted = this;
+    g_adopting = nullptr;
+  } else {
+    m_parentWidget = asWidget(parent);
+  }
 }
 
 void UIWidget::onEnter() {

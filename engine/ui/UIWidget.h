@@ -285,6 +285,7 @@ class UIWidget : public SGNodeRGBA {
   // that is not the one seen is looked up again.
   SGNode* m_parentSeen = nullptr;
   UIWidget* m_parentWidget = nullptr;
+  UIWidget* m_adopted = nullptr;                            // the widget child addChild gave this parent to
 
  private:
   void collectWidgetChildren();
