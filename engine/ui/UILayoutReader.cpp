@@ -533,6 +533,27 @@ std::vector<PendingAnimation> animationsFromJson(const JsonValue& document) {
 constexpr unsigned char kMagic[4] = {'S', '2', 'D', 'L'};
 constexpr uint16_t kBinaryVersion = 1;
 
+// The bytes of a value by its type (0: no such type).
+constexpr unsigned char kValueSize[] = {0, 8 /* number */, 4 /* string */, 1 /* bool */, 16 /* pair */, 3 /* colour */};
+
+uint32_t u32At(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
+double f64At(const unsigned char* p) {
+  uint64_t bits;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(&bits, p, sizeof bits);
+#else
+  bits = 0;
+  for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
+#endif
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
 // A forward reader that turns every read past the end into a failure.
 class Cursor {
  public:
@@ -559,23 +580,7 @@ class Cursor {
   }
   uint32_t u32() {
     const unsigned char* p = take(4);
-    return p ? static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-                   static_cast<uint32_t>(p[3]) << 24
-             : 0;
-  }
-  double f64() {
-    const unsigned char* p = take(8);
-    if (!p) return 0;
-    uint64_t bits;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::memcpy(&bits, p, sizeof bits);
-#else
-    bits = 0;
-    for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
-#endif
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
+    return p ? u32At(p) : 0;
   }
   void fail() { m_ok = false; }
 
@@ -608,47 +613,32 @@ class BinaryLayout {
   }
 
   // One record: a count, then key, type and value per field. Unknown keys are
-  // passed over; a type the format does not have makes the file corrupt. The
-  // value goes straight into the record's field for a key of that type.
+  // passed over; a type the format does not have makes the file corrupt. Each
+  // field's bytes are taken at once (its type gives their number) and its value
+  // goes straight into the record's field for a key of that type.
   bool readFields(Fields* r) {
     m_kindString = kNoString;
     const uint8_t count = m_in.u8();
-    for (uint8_t i = 0; i < count && m_in.ok(); ++i) {
+    for (uint8_t i = 0; i < count; ++i) {
       const unsigned char* head = m_in.take(2);
       if (!head) return false;
       const uint8_t key = head[0], type = head[1];
-      const bool taken = key < LK_COUNT && kKeys[key].type == type;
+      const std::size_t size = type < sizeof kValueSize ? kValueSize[type] : 0;
+      const unsigned char* v = size ? m_in.take(size) : nullptr;
+      if (!v) return false;
+      if (type == LV_STRING && u32At(v) >= m_strings.size()) return false;
+      if (key >= LK_COUNT || kKeys[key].type != type) continue;
       switch (type) {
-        case LV_NUMBER: {
-          const double v = m_in.f64();
-          if (taken) r->setNumber(key, v);
-          break;
-        }
+        case LV_NUMBER: r->setNumber(key, f64At(v)); break;
         case LV_STRING: {
-          const uint32_t index = m_in.u32();
-          if (index >= m_strings.size()) return false;
-          if (taken) {
-            r->set(key, LV_STRING).setText(m_strings[index]);
-            if (key == LK_KIND) m_kindString = index;
-          }
+          const uint32_t index = u32At(v);
+          r->set(key, LV_STRING).setText(m_strings[index]);
+          if (key == LK_KIND) m_kindString = index;
           break;
         }
-        case LV_BOOL: {
-          const bool v = m_in.u8() != 0;
-          if (taken) r->set(key, LV_BOOL).flag = v;
-          break;
-        }
-        case LV_PAIR: {
-          const double a = m_in.f64(), b = m_in.f64();
-          if (taken) r->setPair(key, a, b);
-          break;
-        }
-        case LV_COLOR: {
-          const unsigned char* c = m_in.take(3);
-          if (c && taken) r->set(key, LV_COLOR).setColor(c[0], c[1], c[2]);
-          break;
-        }
-        default: return false;
+        case LV_BOOL: r->set(key, LV_BOOL).flag = v[0] != 0; break;
+        case LV_PAIR: r->setPair(key, f64At(v), f64At(v + 8)); break;
+        default: r->set(key, LV_COLOR).setColor(v[0], v[1], v[2]); break;
       }
     }
     return m_in.ok();
