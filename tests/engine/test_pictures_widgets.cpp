@@ -1,13 +1,17 @@
 // Widgets drawn headless and read back from the saved PNG: a panel with a button,
 // a label, a slider at 50% and a loading bar at 75%, each found at its place;
-// nine-slice backgrounds keeping their corners; and the layouts' margins,
-// gravity and relative placement (no drawing needed for those).
+// nine-slice backgrounds keeping their corners; text sizes right at once though
+// text is rasterised only when drawn; widgets whose image renderers are made
+// late drawing as if made early; and the layouts' margins, gravity and relative
+// placement (no drawing needed for those).
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/platform/SGGLSurface.h"
 #include "engine/renderer/SGImage.h"
+#include "engine/renderer/SGText.h"
 #include "engine/renderer/SGTexture2D.h"
 #include "engine/renderer/SGTextureCache.h"
 #include "engine/scene/SGSpriteFrame.h"
@@ -15,6 +19,7 @@
 #include "engine/ui/UIImageRenderer.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UITextInput.h"
+#include "engine/ui/UITextRenderer.h"
 #include "engine/ui/UIWidgets.h"
 #include "gl_test_support.h"
 
@@ -26,8 +31,8 @@ using testing_support::Pixel;
 
 constexpr int kWidth = 480, kHeight = 320;
 
-// A solid w x h PNG in this process' own temporary folder; its path.
-std::string solidImage(const std::string& name, int w, int h, Pixel colour) {
+// A w x h PNG of colourAt(x, y) (y from the top) in this process' own temporary folder; its path.
+std::string imageFile(const std::string& name, int w, int h, const std::function<Pixel(int, int)>& colourAt) {
   static const std::string dir = [] {
     std::string pattern = ::testing::TempDir() + "stage2d-widgets-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -36,13 +41,20 @@ std::string solidImage(const std::string& name, int w, int h, Pixel colour) {
     return made ? std::string(made) + "/" : ::testing::TempDir();
   }();
   std::vector<uint8_t> px;
-  for (int i = 0; i < w * h; ++i)
-    px.insert(px.end(), {uint8_t(colour.r), uint8_t(colour.g), uint8_t(colour.b), uint8_t(colour.a)});
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Pixel colour = colourAt(x, y);
+      px.insert(px.end(), {uint8_t(colour.r), uint8_t(colour.g), uint8_t(colour.b), uint8_t(colour.a)});
+    }
   SGImage* image = SGImage::create();
   image->initWithImageData(px.data(), px.size(), SGImage::kFmtRawData, w, h, 8);
   const std::string path = dir + name;
   image->saveToFile(path.c_str(), false);
   return path;
+}
+
+std::string solidImage(const std::string& name, int w, int h, Pixel colour) {
+  return imageFile(name, w, h, [&](int, int) { return colour; });
 }
 
 // The frame as saved to a PNG and read back; pixels in GL order (y from the bottom).
@@ -205,6 +217,198 @@ TEST_F(WidgetPictures, ClippingLayoutCutsItsChildren) {
   renderAndReadPNG("widgets_clipping");
   EXPECT_TRUE(near(150, 150, Pixel{0, 255, 0, 255}));
   EXPECT_TRUE(near(250, 150, Pixel{0, 0, 0, 255}));
+}
+
+// ---------------------------------------------------------------- text set out when asked for
+
+// The size sgRenderText gives the text with these settings: what a text
+// renderer must report, rasterised or not.
+SGSize renderedSize(const std::string& text, const std::string& font, float size, const SGSize& area) {
+  SGTextBitmap bitmap;
+  if (!sgRenderText(text.c_str(), font.c_str(), size, static_cast<int>(area.width), static_cast<int>(area.height),
+                    kSGTextAlignmentLeft, kSGVerticalTextAlignmentTop, &bitmap))
+    return SGSizeZero;
+  return SGSize(static_cast<float>(bitmap.width), static_cast<float>(bitmap.height));
+}
+
+// A label's size (and its renderer's) is right as soon as each setter returns,
+// though nothing is rasterised until the label is drawn; so are a button
+// title's and a text field's.
+TEST_F(WidgetPictures, TextSizesAreRightAsSoonAsASetterReturns) {
+  UILabel* label = UILabel::create();
+  scene->addChild(label);
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"text", [&] { label->setText("Score 12"); }},
+      {"font size", [&] { label->setFontSize(36); }},
+      {"font", [&] { label->setFontName("DejaVuSerif.ttf"); }},
+      {"two lines", [&] { label->setText("two\nlines"); }},
+      {"text area", [&] { label->setTextAreaSize(SGSize(50, 0)); }},   // "lines" wraps
+      {"fixed area", [&] { label->setTextAreaSize(SGSize(70, 30)); }},
+      {"area cleared", [&] { label->setTextAreaSize(SGSizeZero); }},
+      {"smaller", [&] { label->setFontSize(12); }},
+      {"empty", [&] { label->setText(""); }},
+      {"text again", [&] { label->setText("x"); }},
+  };
+  SGSize previous(-1, -1);
+  for (const auto& [what, apply] : steps) {
+    apply();
+    const SGSize want = renderedSize(label->getStringValue(), label->getFontName(),
+                                     static_cast<float>(label->getFontSize()), label->getTextAreaSize());
+    EXPECT_EQ(label->getSize(), want) << what;
+    EXPECT_EQ(label->getVirtualRenderer()->getContentSize(), want) << what;
+    EXPECT_NE(want, previous) << what << ": a step that changes nothing shows nothing";
+    previous = want;
+  }
+
+  UIButton* button = UIButton::create();
+  button->setTitleText("OK");
+  EXPECT_EQ(button->getTitleRenderer()->getContentSize(), renderedSize("OK", "", 20, SGSizeZero));
+  button->setTitleFontSize(40);
+  EXPECT_EQ(button->getTitleRenderer()->getContentSize(), renderedSize("OK", "", 40, SGSizeZero));
+  UITextField* field = UITextField::create();
+  field->setPlaceHolder("name");
+  EXPECT_EQ(field->getSize(), renderedSize("name", "", 20, SGSizeZero));
+  field->setFontSize(30);
+  field->setText("Bob");
+  EXPECT_EQ(field->getSize(), renderedSize("Bob", "", 30, SGSizeZero));
+}
+
+// Text changed after it was drawn draws as text given its last settings from
+// the start, and text in a size met before comes out as it did the first time.
+TEST_F(WidgetPictures, ChangedTextDrawsAsNewTextAndCachedGlyphsAsFreshOnes) {
+  auto place = [&](UILabel* label) {
+    label->setPosition(SGPoint(240, 160));
+    scene->addChild(label);
+  };
+  UILabel* changed = UILabel::create();
+  changed->setText("Hello");
+  place(changed);
+  render("widgets_text_before");
+  changed->setFontSize(40);
+  changed->setText("World!");
+  changed->setFontName("DejaVuSerif.ttf");
+  render("widgets_text_changed");
+  const std::vector<uint8_t> afterChanges = m_pixels;
+  scene->removeAllChildren();
+  UILabel* fresh = UILabel::create();
+  fresh->setFontName("DejaVuSerif.ttf");
+  fresh->setFontSize(40);
+  fresh->setText("World!");
+  place(fresh);
+  render("widgets_text_fresh");
+  auto bright = [](const Pixel& p) { return p.r > 180 && p.g > 180 && p.b > 180; };
+  int lit = 0;
+  for (int x = 150; x < 330; ++x) lit += bright(at(x, 160)) ? 1 : 0;
+  EXPECT_GT(lit, 10);
+  EXPECT_TRUE(afterChanges == m_pixels) << "the changed label does not draw as the fresh one";
+
+  SGTextBitmap first, again, other;
+  ASSERT_TRUE(sgRenderText("Ag jump", nullptr, 30, 0, 0, kSGTextAlignmentLeft, kSGVerticalTextAlignmentTop, &first));
+  for (float size : {12.0f, 48.0f}) {   // each size set out in its own glyphs
+    ASSERT_TRUE(sgRenderText("Ag jump", nullptr, size, 0, 0, kSGTextAlignmentLeft, kSGVerticalTextAlignmentTop, &other));
+    EXPECT_EQ(other.width > first.width, size > 30) << size;
+    EXPECT_EQ(other.height > first.height, size > 30) << size;
+  }
+  ASSERT_TRUE(sgRenderText("gA", "DejaVuSerif.ttf", 30, 0, 0, kSGTextAlignmentLeft, kSGVerticalTextAlignmentTop, &other));
+  ASSERT_TRUE(sgRenderText("Ag jump", nullptr, 30, 0, 0, kSGTextAlignmentLeft, kSGVerticalTextAlignmentTop, &again));
+  EXPECT_EQ(again.width, first.width);
+  EXPECT_EQ(again.height, first.height);
+  EXPECT_TRUE(again.alpha == first.alpha);
+}
+
+// ---------------------------------------------------------------- renderers made when an image comes
+
+// A w x h image of four quarters in four colours, so that flips and slices show.
+std::string quartersImage(const std::string& name, int w, int h) {
+  return imageFile(name, w, h, [&](int x, int y) {
+    const bool right = x >= w / 2, bottom = y >= h / 2;
+    return right ? (bottom ? kYellow : kGreen) : (bottom ? kBlue : kRed);
+  });
+}
+
+// Widgets given their size, flips, slices and percents before their images are
+// loaded (so that the renderers for those images are made afterwards) draw as
+// the same widgets given the images first: a pressed, a disabled and an idle
+// button, a slider with its thumb pressed, a loading bar filled from the right,
+// an image view.
+TEST_F(WidgetPictures, WidgetsGivenTheirImagesLastDrawAsThoseGivenThemFirst) {
+  const std::string quarters = quartersImage("quarters.png", 40, 20);
+  const std::string red = solidImage("late_red.png", 12, 30, kRed);
+  const std::string blue = solidImage("late_blue.png", 40, 20, kBlue);
+  auto build = [&](bool imagesFirst) {
+    scene->removeAllChildren();
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> widgets;  // images, settings
+    for (int i = 0; i < 3; ++i) {
+      UIButton* button = UIButton::create();
+      button->setPosition(SGPoint(80, 60 + 90.0f * i));
+      scene->addChild(button);
+      widgets.push_back({[=] { button->loadTextures(blue.c_str(), quarters.c_str(), red.c_str()); },
+                         [=] {
+                           button->setScale9Enabled(true);
+                           button->setCapInsets(SGRect(5, 5, 30, 10));
+                           button->setSize(SGSize(120, 60));
+                           button->setFlipX(true);
+                           button->setPressedActionEnabled(true);
+                         }});
+    }
+    auto* pressed = static_cast<UIButton*>(scene->getChildren()->objectAtIndex(0));
+    auto* disabled = static_cast<UIButton*>(scene->getChildren()->objectAtIndex(1));
+    UISlider* sliders[2];
+    for (int i = 0; i < 2; ++i) {
+      UISlider* slider = sliders[i] = UISlider::create();
+      slider->setPosition(SGPoint(260, 60 + 45.0f * i));
+      scene->addChild(slider);
+      widgets.push_back({[=] {
+                           slider->loadBarTexture(quarters.c_str());
+                           slider->loadProgressBarTexture(blue.c_str());
+                           slider->loadSlidBallTextures(quarters.c_str(), red.c_str(), nullptr);
+                         },
+                         [=] {
+                           slider->setSize(SGSize(160, 24));
+                           slider->setPercent(30);
+                         }});
+    }
+    UILoadingBar* bar = UILoadingBar::create();
+    bar->setPosition(SGPoint(260, 150));
+    scene->addChild(bar);
+    widgets.push_back({[=] { bar->loadTexture(quarters.c_str()); },
+                       [=] {
+                         bar->setDirection(LoadingBarTypeRight);
+                         bar->setPercent(40);
+                       }});
+    UIImageView* view = UIImageView::create();
+    view->setPosition(SGPoint(260, 250));
+    scene->addChild(view);
+    widgets.push_back({[=] { view->loadTexture(quarters.c_str()); },
+                       [=] {
+                         view->setScale9Enabled(true);
+                         view->setCapInsets(SGRect(4, 4, 32, 12));
+                         view->setSize(SGSize(100, 50));
+                         view->setFlipY(true);
+                       }});
+    for (auto& [images, settings] : widgets) {
+      if (imagesFirst) images();
+      settings();
+      if (!imagesFirst) images();
+    }
+    pressed->setFocused(true);
+    disabled->setBright(false);
+    sliders[0]->setFocused(true);
+  };
+  build(true);
+  render("widgets_images_first");
+  const std::vector<uint8_t> imagesFirst = m_pixels;
+  build(false);
+  render("widgets_images_last");
+  int drawn = 0;
+  for (int y = 0; y < kHeight; y += 2)
+    for (int x = 0; x < kWidth; x += 2) drawn += at(x, y).r + at(x, y).g + at(x, y).b > 0 ? 1 : 0;
+  EXPECT_GT(drawn, 3000);
+  EXPECT_TRUE(imagesFirst == m_pixels) << "the widgets given their images last draw otherwise";
+  // The idle button shows its normal image only, the idle slider its normal
+  // thumb (40 x 20 at x 228) and not the taller pressed one.
+  for (int x : {30, 80, 130}) EXPECT_TRUE(near(x, 240, kBlue)) << x;
+  EXPECT_TRUE(near(228, 118, Pixel{0, 0, 0, 255}));
 }
 
 // ---------------------------------------------------------------- layout rules
