@@ -54,8 +54,8 @@ class UIButton : public UIWidget {
   void setTitleFontName(const std::string& name);
   const std::string& getTitleFontName() const;
 
-  UIImageRenderer* getNormalRenderer() const { return m_normal; }
-  UIImageRenderer* getPressedRenderer() const;            // made when first needed
+  UIImageRenderer* getNormalRenderer() const;             // made when first needed
+  UIImageRenderer* getPressedRenderer() const;
   UIImageRenderer* getDisabledRenderer() const;
   UITextRenderer* getTitleRenderer() const { return m_title; }
 
@@ -76,11 +76,13 @@ class UIButton : public UIWidget {
   template <class F>
   void forEachImage(F f);
 
-  UIImageRenderer* m_normal = nullptr;
-  UIImageRenderer* m_pressed = nullptr;                   // null until an image is loaded (or asked for)
+  UIImageRenderer* m_normal = nullptr;                    // each null until an image is loaded (or asked for)
+  UIImageRenderer* m_pressed = nullptr;
   UIImageRenderer* m_disabled = nullptr;
   UITextRenderer* m_title = nullptr;
-  SGRect m_pressedInsets, m_disabledInsets;               // for the renderers not made yet
+  SGRect m_normalInsets, m_pressedInsets, m_disabledInsets;  // for the renderers not made yet
+  bool m_normalShown = true;                              // the normal renderer's look while not made yet
+  SGPoint m_normalScale{1.0f, 1.0f};
   bool m_scale9 = false, m_pressedAction = false;
 };
 
