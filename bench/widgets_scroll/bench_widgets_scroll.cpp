@@ -8,10 +8,14 @@
 // 2. Loading the same 500-widget layout (layout500.json, and layout500.layout
 //    made from it by scripts/layout_to_binary.py) from its binary form against
 //    its JSON form: milliseconds a load, widgets built included, and the ratio.
-//    Goal: at most 0.33x. The mixed layout has buttons, labels and text fields,
-//    whose text is set out with FreeType as they are built, the same work in
-//    both forms; layout500_plain is the same tree of plain widgets, layouts and
-//    image views, where reading the file is a larger part of the load.
+//    Goal: at most 0.33x. Before the timing, each form's tree is checked to be
+//    the same (kinds, names, tags, places, sizes, texts). The mixed layout has
+//    buttons, labels and text fields: a label's and a text field's size follows
+//    its text, so their text is set out (measured from the cached glyphs) as
+//    they are built, the same work in both forms; rasterising it waits until the
+//    text is drawn, which a load does not do. layout500_plain is the same tree of
+//    plain widgets, layouts and image views, where reading the file is a larger
+//    part of the load.
 //
 //   widgets_scroll_bench [frames] [loads]     (default 120 frames, 50 loads)
 #include <GLES2/gl2.h>
@@ -31,6 +35,7 @@
 #include "engine/ui/UILayoutReader.h"
 #include "engine/ui/UIListView.h"
 #include "engine/ui/UITimeline.h"
+#include "engine/ui/UIWidgets.h"
 
 using namespace stage2d;
 using namespace stage2d::extension;
@@ -78,6 +83,21 @@ double frameTime(int rows, int frames) {
     glFinish();
   }
   return msSince(start) / frames;
+}
+
+// A widget and everything below it, one line a widget: what both forms must build alike.
+void describe(UIWidget* w, int depth, std::string* out) {
+  char line[256];
+  const SGPoint p = w->getPosition();
+  const SGSize s = w->getSize();
+  std::snprintf(line, sizeof line, "%*s%s %s %d (%.2f, %.2f) %.2f x %.2f", depth * 2, "", w->getDescription().c_str(),
+                w->getName().c_str(), w->getTag(), p.x, p.y, s.width, s.height);
+  *out += line;
+  if (auto* label = dynamic_cast<UILabel*>(w)) *out += " \"" + label->getStringValue() + "\"";
+  if (auto* button = dynamic_cast<UIButton*>(w)) *out += " \"" + button->getTitleText() + "\"";
+  if (auto* field = dynamic_cast<UITextField*>(w)) *out += " \"" + field->getShownText() + "\"";
+  *out += "\n";
+  for (UIWidget* child : w->getWidgetChildren()) describe(child, depth + 1, out);
 }
 
 // Milliseconds a load of `file`, the widgets it builds freed between loads.
@@ -131,6 +151,18 @@ int main(int argc, char** argv) {
   for (const char* name : {"layout500", "layout500_plain"}) {
     const std::string json = std::string(STAGE2D_BENCH_LAYOUTS) + "/" + name + ".json";
     const std::string binary = std::string(STAGE2D_BENCH_LAYOUTS) + "/" + name + ".layout";
+    {
+      SGAutoreleasePool pool;
+      UIWidget* fromJson = reader->widgetFromJsonFile(json.c_str());
+      UIWidget* fromBinary = reader->widgetFromBinaryFile(binary.c_str());
+      std::string a, b;
+      if (fromJson) describe(fromJson, 0, &a);
+      if (fromBinary) describe(fromBinary, 0, &b);
+      if (a.empty() || a != b) {
+        std::fprintf(stderr, "widgets_scroll_bench: the two forms of %s do not build the same tree\n", name);
+        return 1;
+      }
+    }
     loadTime([&] { return reader->widgetFromJsonFile(json.c_str()); }, 3);  // caches and fonts warm
     const double fromJson = loadTime([&] { return reader->widgetFromJsonFile(json.c_str()); }, loads);
     const double fromBinary = loadTime([&] { return reader->widgetFromBinaryFile(binary.c_str()); }, loads);
