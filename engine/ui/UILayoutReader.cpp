@@ -86,9 +86,10 @@ int keyNamed(std::string_view name) {
 }
 
 // A field's value; meaningful only while its key's bit in Fields::present is set.
-// Plain members only, so that a record's table of fields is not written over
-// before it is read. A text is followed by a NUL in both forms (RapidJSON's
-// strings and the binary form's string table), so it can be handed on as a C string.
+// Plain members only: a record's table of fields then costs nothing to make, as
+// nothing is written to a field before it is given. A text is followed by a NUL
+// in both forms (RapidJSON's strings, the binary reader's copy of the string
+// table), so it can be handed on as a C string.
 struct Field {
   LayoutValueType type;
   double a, b;
@@ -109,7 +110,7 @@ struct Field {
   }
 };
 
-// One record's fields by key. Strings view the input's bytes.
+// One record's fields by key. Strings view the parsed document's or the string table's bytes.
 struct Fields {
   static_assert(LK_COUNT <= 64, "a bit per key");
   uint64_t present = 0;  // a bit per key: the values themselves are left unset until given

@@ -9,6 +9,8 @@
 // texture is rasterised once, when the text is drawn or its texture is asked for.
 // So a widget built from a layout file with its font, size and text set one after
 // the other sets its text out once, and draws it once it is on the stage.
+// (SGNode::boundingBox reads the content size without asking for it: after a
+// change, ask for the size first.)
 #pragma once
 
 #include <string>
@@ -36,8 +38,6 @@ class UITextRenderer : public SGSprite {
   SGTextAlignment getHorizontalAlignment() const { return m_hAlign; }
   SGVerticalTextAlignment getVerticalAlignment() const { return m_vAlign; }
   const SGSize& getTextSize() const { return getContentSize(); }  // the drawn size
-  bool isLaidOut() const { return !m_layoutStale; }  // false while a change waits to be set out
-  bool hasTextureMade() const { return !m_layoutStale && !m_textureStale; }
 
   // Each of these sets a pending change out first.
   const SGSize& getContentSize() const override;
