@@ -16,6 +16,12 @@
 //    text is drawn, which a load does not do. layout500_plain is the same tree of
 //    plain widgets, layouts and image views, where reading the file is a larger
 //    part of the load.
+//    Where the time goes (RelWithDebInfo, llvmpipe machine, 50 loads): about
+//    0.12 ms a binary load of layout500 against 0.41 ms for JSON (0.30x), 0.074
+//    against 0.32 ms for layout500_plain (0.23x). What is left of a binary load
+//    is mostly making the widgets and the renderers they cannot do without
+//    (allocation, node constructors, the text renderers' sprites) and reading
+//    the fields; parsing the text is most of what the JSON form costs on top.
 //
 //   widgets_scroll_bench [frames] [loads]     (default 120 frames, 50 loads)
 #include <GLES2/gl2.h>
