@@ -421,9 +421,12 @@ SGPoint SGNode::convertTouchToNodeSpaceAR(SGTouch* touch) {
   return convertToNodeSpaceAR(touch->getLocation());
 }
 
+// The size through its getter, after the transform: a node that sets itself out
+// lazily (a widget's text) is up to date for both.
 SGRect SGNode::boundingBox() {
-  const SGRect rect(0, 0, m_contentSize.width, m_contentSize.height);
-  return SGRectApplyAffineTransform(rect, nodeToParentTransform());
+  const SGAffineTransform transform = nodeToParentTransform();
+  const SGSize& size = getContentSize();
+  return SGRectApplyAffineTransform(SGRect(0, 0, size.width, size.height), transform);
 }
 
 // ---------------------------------------------------------------- actions

@@ -9,8 +9,6 @@
 // texture is rasterised once, when the text is drawn or its texture is asked for.
 // So a widget built from a layout file with its font, size and text set one after
 // the other sets its text out once, and draws it once it is on the stage.
-// (SGNode::boundingBox reads the content size without asking for it: after a
-// change, ask for the size first.)
 #pragma once
 
 #include <string>

@@ -264,7 +264,10 @@ TEST_F(WidgetPictures, TextSizesAreRightAsSoonAsASetterReturns) {
   button->setTitleText("OK");
   EXPECT_EQ(button->getTitleRenderer()->getContentSize(), renderedSize("OK", "", 20, SGSizeZero));
   button->setTitleFontSize(40);
-  EXPECT_EQ(button->getTitleRenderer()->getContentSize(), renderedSize("OK", "", 40, SGSizeZero));
+  const SGSize big = renderedSize("OK", "", 40, SGSizeZero);
+  const SGRect box = button->getTitleRenderer()->boundingBox();  // asked before the size itself
+  EXPECT_EQ(box.size, big);
+  EXPECT_EQ(button->getTitleRenderer()->getContentSize(), big);
   UITextField* field = UITextField::create();
   field->setPlaceHolder("name");
   EXPECT_EQ(field->getSize(), renderedSize("name", "", 20, SGSizeZero));
