@@ -105,8 +105,12 @@ std::vector<uint8_t> SGGLSurface::readPixels() const {
   return pixels;
 }
 
+// What the screen shows: the frame's colours, opaque. (Its alpha is whatever the
+// blending left behind, 191 where half-transparent things were drawn over
+// opaque ones, and means nothing on a screen.)
 bool SGGLSurface::savePNG(const std::string& path) const {
   std::vector<uint8_t> pixels = readPixels();
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
   return sgSavePNG(path, m_width, m_height, pixels.data());
 }
 

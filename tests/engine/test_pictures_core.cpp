@@ -37,6 +37,14 @@ TEST_F(PicturesTest, SizedLayerCoversOnlyItsRectangleAndBlendsItsAlpha) {
   expectPixel(10, 5, {255, 255, 255, 255});
   expectPixel(61, 20, {255, 255, 255, 255});  // just right of the rectangle
   expectPixel(59, 39, {127, 127, 255, 191});  // its top-right corner
+  // A screenshot shows the colours as the screen does: opaque.
+  const std::string shot = testing::TempDir() + "sized_layer_shot.png";
+  ASSERT_TRUE(s_surface->savePNG(shot));
+  int width = 0, height = 0;
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(sgLoadPNG(shot, &width, &height, &png));
+  const size_t i = (static_cast<size_t>(kHeight - 1 - 20) * kWidth + 30) * 4;
+  EXPECT_EQ(std::vector<int>(png.begin() + i, png.begin() + i + 4), std::vector<int>({127, 127, 255, 255}));
   shade->changeWidthAndHeight(10, 10);
   render("sized_layer_changed");
   expectPixel(40, 30, {255, 255, 255, 255});
