@@ -101,7 +101,7 @@ std::string SGNode::description() const {
 
 void SGNode::setRotation(float degrees) {
   m_rotationX = m_rotationY = degrees;
-  m_transformDirty = m_inverseDirty = true;
+  markTransformDirty();
 }
 
 float SGNode::getRotation() const {
@@ -111,7 +111,7 @@ float SGNode::getRotation() const {
 
 void SGNode::setScale(float scale) {
   m_scaleX = m_scaleY = scale;
-  m_transformDirty = m_inverseDirty = true;
+  markTransformDirty();
 }
 
 float SGNode::getScale() const {
@@ -123,26 +123,26 @@ void SGNode::setAnchorPoint(const SGPoint& anchor) {
   if (anchor == m_anchorPoint) return;
   m_anchorPoint = anchor;
   m_anchorPointInPoints = SGPoint(m_contentSize.width * anchor.x, m_contentSize.height * anchor.y);
-  m_transformDirty = m_inverseDirty = true;
+  markTransformDirty();
 }
 
 void SGNode::ignoreAnchorPointForPosition(bool ignore) {
   if (ignore == m_ignoreAnchorPointForPosition) return;
   m_ignoreAnchorPointForPosition = ignore;
-  m_transformDirty = m_inverseDirty = true;
+  markTransformDirty();
 }
 
 void SGNode::setContentSize(const SGSize& size) {
   if (size == m_contentSize) return;
   m_contentSize = size;
   m_anchorPointInPoints = SGPoint(size.width * m_anchorPoint.x, size.height * m_anchorPoint.y);
-  m_transformDirty = m_inverseDirty = true;
+  markTransformDirty();
 }
 
 void SGNode::setAdditionalTransform(const SGAffineTransform& transform) {
   m_additionalTransform = transform;
   m_additionalTransformDirty = true;
-  m_transformDirty = m_inverseDirty = true;
+  markTransformDirty();
 }
 
 void SGNode::setZOrder(int z) {
