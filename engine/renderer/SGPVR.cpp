@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/base/LittleEndian.h"
 #include "engine/platform/Log.h"
 
 namespace stage2d {
@@ -13,7 +14,6 @@ constexpr size_t kHeaderSize = 52;             // both versions
 constexpr uint32_t kV2Tag = 0x21525650;        // "PVR!"
 constexpr unsigned kMaxSide = 16384;
 
-uint32_t rd32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 
 bool formatHasAlpha(SGPVRPixelFormat f) {
   return f == kSGPVR_RGBA8888 || f == kSGPVR_BGRA8888 || f == kSGPVR_RGBA4444 || f == kSGPVR_RGBA5551 ||
@@ -89,33 +89,33 @@ void swizzleBGRA(SGPVRData* out) {
 }
 
 bool parseV2(const uint8_t* d, size_t length, bool premultiplied, SGPVRData* out) {
-  uint32_t headerLength = rd32(d), flags = rd32(d + 16), levels = rd32(d + 12) + 1;
-  if (headerLength != kHeaderSize || rd32(d + 44) != kV2Tag) return false;
+  uint32_t headerLength = loadLE32(d), flags = loadLE32(d + 16), levels = loadLE32(d + 12) + 1;
+  if (headerLength != kHeaderSize || loadLE32(d + 44) != kV2Tag) return false;
   if (!v2Format(flags & 0xff, &out->format)) {
     SGLog("SGPVR: pixel format 0x%02x is compressed or unknown", flags & 0xff);
     return false;
   }
-  out->height = rd32(d + 4);
-  out->width = rd32(d + 8);
+  out->height = loadLE32(d + 4);
+  out->width = loadLE32(d + 8);
   out->premultiplied = premultiplied;
   return collectMipmaps(d, length, kHeaderSize, levels, out);
 }
 
 bool parseV3(const uint8_t* d, size_t length, SGPVRData* out) {
-  uint64_t code = rd32(d + 8) | (uint64_t(rd32(d + 12)) << 32);
+  uint64_t code = loadLE32(d + 8) | (uint64_t(loadLE32(d + 12)) << 32);
   if (!v3Format(code, &out->format)) {
     SGLog("SGPVR: pixel format %llu is compressed or unknown", static_cast<unsigned long long>(code));
     return false;
   }
-  if (rd32(d + 20) != 0) {
+  if (loadLE32(d + 20) != 0) {
     SGLog("SGPVR: only unsigned normalised bytes are supported");
     return false;
   }
-  out->premultiplied = (rd32(d + 4) & 0x02) != 0;
-  out->height = rd32(d + 24);
-  out->width = rd32(d + 28);
-  uint32_t depth = rd32(d + 32), surfaces = rd32(d + 36), faces = rd32(d + 40), levels = rd32(d + 44);
-  uint32_t meta = rd32(d + 48);
+  out->premultiplied = (loadLE32(d + 4) & 0x02) != 0;
+  out->height = loadLE32(d + 24);
+  out->width = loadLE32(d + 28);
+  uint32_t depth = loadLE32(d + 32), surfaces = loadLE32(d + 36), faces = loadLE32(d + 40), levels = loadLE32(d + 44);
+  uint32_t meta = loadLE32(d + 48);
   if (depth > 1 || surfaces > 1 || faces > 1) {
     SGLog("SGPVR: arrays, cube maps and volumes are not supported");
     return false;
@@ -139,7 +139,7 @@ unsigned SGPVR::bitsPerPixel(SGPVRPixelFormat format) {
 
 bool SGPVR::isPVR(const uint8_t* data, size_t length) {
   if (!data || length < kHeaderSize) return false;
-  return rd32(data) == kV3Version || (rd32(data) == kHeaderSize && rd32(data + 44) == kV2Tag);
+  return loadLE32(data) == kV3Version || (loadLE32(data) == kHeaderSize && loadLE32(data + 44) == kV2Tag);
 }
 
 bool SGPVR::parse(const uint8_t* data, size_t length, bool v2Premultiplied, SGPVRData* out) {
@@ -148,7 +148,7 @@ bool SGPVR::parse(const uint8_t* data, size_t length, bool v2Premultiplied, SGPV
     SGLog("SGPVR: not a PVR container");
     return false;
   }
-  bool ok = rd32(data) == kV3Version ? parseV3(data, length, out) : parseV2(data, length, v2Premultiplied, out);
+  bool ok = loadLE32(data) == kV3Version ? parseV3(data, length, out) : parseV2(data, length, v2Premultiplied, out);
   if (!ok) {
     SGLog("SGPVR: bad or truncated PVR container");
     *out = SGPVRData();

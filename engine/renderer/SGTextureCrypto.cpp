@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/base/LittleEndian.h"
 #include "engine/platform/Log.h"
 
 namespace stage2d {
@@ -18,7 +19,6 @@ constexpr uint32_t kDelta = 0x9e3779b9;
 std::mutex g_keyMutex;
 uint32_t g_key[4] = {0, 0, 0, 0};
 
-uint32_t rd32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 void wr32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -32,7 +32,7 @@ size_t paddedLength(size_t n) {
 
 std::vector<uint32_t> toWords(const uint8_t* bytes, size_t n) {
   std::vector<uint32_t> w(n / 4);
-  for (size_t i = 0; i < w.size(); ++i) w[i] = rd32(bytes + 4 * i);
+  for (size_t i = 0; i < w.size(); ++i) w[i] = loadLE32(bytes + 4 * i);
   return w;
 }
 
@@ -126,7 +126,7 @@ bool SGTextureCrypto::open(const uint8_t* data, size_t length, std::vector<uint8
     return false;
   }
   uint16_t version = data[4] | (data[5] << 8);
-  uint32_t plain = rd32(data + 8), packed = rd32(data + 12), crc = rd32(data + 16);
+  uint32_t plain = loadLE32(data + 8), packed = loadLE32(data + 12), crc = loadLE32(data + 16);
   size_t block = paddedLength(packed);
   if (version != kVersion || (data[6] != kPayloadImage && data[6] != kPayloadPVR) || plain == 0 ||
       plain > kMaxPayload || packed == 0 || block > length - kHeaderSize) {

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/LittleEndian.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SGFileUtils.h"
 #include "engine/ui/UIHelper.h"
@@ -537,24 +538,6 @@ constexpr uint16_t kBinaryVersion = 1;
 // The bytes of a value by its type (0: no such type).
 constexpr unsigned char kValueSize[] = {0, 8 /* number */, 4 /* string */, 1 /* bool */, 16 /* pair */, 3 /* colour */};
 
-uint32_t u32At(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-double f64At(const unsigned char* p) {
-  uint64_t bits;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  std::memcpy(&bits, p, sizeof bits);
-#else
-  bits = 0;
-  for (int i = 7; i >= 0; --i) bits = bits << 8 | p[i];
-#endif
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
-
 // A forward reader that turns every read past the end into a failure.
 class Cursor {
  public:
@@ -581,7 +564,7 @@ class Cursor {
   }
   uint32_t u32() {
     const unsigned char* p = take(4);
-    return p ? u32At(p) : 0;
+    return p ? loadLE32(p) : 0;
   }
   void fail() { m_ok = false; }
 
@@ -627,18 +610,18 @@ class BinaryLayout {
       const std::size_t size = type < sizeof kValueSize ? kValueSize[type] : 0;
       const unsigned char* v = size ? m_in.take(size) : nullptr;
       if (!v) return false;
-      if (type == LV_STRING && u32At(v) >= m_strings.size()) return false;
+      if (type == LV_STRING && loadLE32(v) >= m_strings.size()) return false;
       if (key >= LK_COUNT || kKeys[key].type != type) continue;
       switch (type) {
-        case LV_NUMBER: r->setNumber(key, f64At(v)); break;
+        case LV_NUMBER: r->setNumber(key, loadLEDouble(v)); break;
         case LV_STRING: {
-          const uint32_t index = u32At(v);
+          const uint32_t index = loadLE32(v);
           r->set(key, LV_STRING).setText(m_strings[index]);
           if (key == LK_KIND) m_kindString = index;
           break;
         }
         case LV_BOOL: r->set(key, LV_BOOL).flag = v[0] != 0; break;
-        case LV_PAIR: r->setPair(key, f64At(v), f64At(v + 8)); break;
+        case LV_PAIR: r->setPair(key, loadLEDouble(v), loadLEDouble(v + 8)); break;
         default: r->set(key, LV_COLOR).setColor(v[0], v[1], v[2]); break;
       }
     }
