@@ -134,13 +134,7 @@ PyObject* drain_Callable(PyObject*, PyObject*) {
 PyMethodDef kDrain = {"drain", drain_Callable, METH_NOARGS, "drain(): the frame's autorelease pool drained"};
 
 const char* kScript = R"PY(
-import time
 import stage2d
-
-def _seconds(run, n, args):
-    start = time.time()
-    run(n, *args)
-    return time.time() - start
 
 def ours(n, node, p, box):
     run, Move = node.runAction, stage2d.SGMoveBy

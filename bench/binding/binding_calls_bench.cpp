@@ -25,7 +25,6 @@ namespace {
 constexpr double kGoal = 1.5;
 
 const char* kBenchScript = R"PY(
-import time
 import stage2d
 
 SHAPES = [
@@ -35,17 +34,7 @@ SHAPES = [
 ]
 
 def _loop(statement):
-    source = ('def run(n, node, c, s, d):\n'
-              '    for _ in xrange(n):\n'
-              '        %s\n' % statement)
-    space = {}
-    exec source in space
-    return space['run']
-
-def _seconds(run, n, args):
-    start = time.time()
-    run(n, *args)
-    return time.time() - start
+    return _timing_loop('node, c, s, d', statement)
 
 def measure(loops, repeat):
     parent = stage2d.SGNode()

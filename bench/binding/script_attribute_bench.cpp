@@ -23,7 +23,6 @@
 namespace {
 
 const char* kBenchScript = R"PY(
-import time
 import stage2d
 
 class ScriptLayer(stage2d.SGLayer):
@@ -50,17 +49,7 @@ CASES = [
 ]
 
 def _loop(statement):
-    source = ('def run(n, layer, node, plain, c, pd):\n'
-              '    for _ in xrange(n):\n'
-              '        %s\n' % statement)
-    space = {}
-    exec source in space
-    return space['run']
-
-def _seconds(run, n, args):
-    start = time.time()
-    run(n, *args)
-    return time.time() - start
+    return _timing_loop('layer, node, plain, c, pd', statement)
 
 def measure(loops, repeat):
     layer, node, plain = ScriptLayer(), ScriptNode(), Plain()

@@ -49,10 +49,36 @@ bool BenchHost::start() {
   return started;
 }
 
+namespace {
+
+// What every benchmark script may use: the seconds one timed loop takes, and a
+// loop of n runs of one statement over the given parameters, made as a function
+// of its own so that the loop itself is all the interpreter runs besides it.
+const char* kPrelude = R"PY(
+import time
+
+def _seconds(run, n, args):
+    start = time.time()
+    run(n, *args)
+    return time.time() - start
+
+def _timing_loop(params, statement):
+    source = ('def run(n, %s):\n'
+              '    for _ in xrange(n):\n'
+              '        %s\n' % (params, statement))
+    space = {}
+    exec source in space
+    return space['run']
+)PY";
+
+}  // namespace
+
 PyObject* BenchHost::measure(const char* script, long count, int repeat) {
   PyObject* main = PyImport_AddModule("__main__");
   PyObject* globals = PyModule_GetDict(main);
-  PyObject* loaded = PyRun_String(script, Py_file_input, globals, globals);
+  PyObject* prelude = PyRun_String(kPrelude, Py_file_input, globals, globals);
+  PyObject* loaded = prelude ? PyRun_String(script, Py_file_input, globals, globals) : nullptr;
+  Py_XDECREF(prelude);
   PyObject* rows = loaded ? PyObject_CallMethod(main, const_cast<char*>("measure"), const_cast<char*>("(li)"), count,
                                                 repeat)
                           : nullptr;

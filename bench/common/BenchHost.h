@@ -1,7 +1,10 @@
 // The game as the device starts it, for benchmarks that time script code: a
 // headless surface, a fresh writable folder, native initialisation and the script
 // host with every module registered. The benchmark's own timing loops are a
-// Python script whose measure(count, repeat) returns one row per case.
+// Python script whose measure(count, repeat) returns one row per case; it runs
+// after a prelude that gives it _seconds(run, n, args) (the seconds run(n, *args)
+// takes) and _timing_loop(params, statement) (a run(n, params...) function
+// running the statement n times).
 #pragma once
 
 #include <Python.h>
