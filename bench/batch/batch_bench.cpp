@@ -34,6 +34,13 @@
 // its set-up alone is ~0.2 of it. llvmpipe's path that takes two triangles of
 // an axis-aligned quad as one rectangle is closed to a framebuffer with a
 // depth or stencil buffer, which the game's surface has.
+//
+// The same frames are then timed with every triangle culled (both faces): the
+// driver still fetches and shades every vertex and validates every draw call,
+// but sets up and bins no triangle. That is the part of the driver's work a
+// device's graphics processor does in hardware, so this pair is the nearest
+// figure to what batching saves the CPU on a device. A figure to read beside
+// the goal, not the goal.
 #include <time.h>
 
 #include <chrono>
@@ -160,7 +167,7 @@ Figure timeFrames(Swarm& swarm, int frames) {
 
 enum class Drawing { OneByOne, Batched, BatchedUndrawn };
 
-Figure run(SGTexture2D* texture, int n, Drawing drawing, int frames) {
+Figure run(SGTexture2D* texture, int n, Drawing drawing, int frames, bool culled = false) {
   SGScene* scene = SGScene::create();
   Swarm swarm;
   swarm.make(texture, n);
@@ -173,11 +180,17 @@ Figure run(SGTexture2D* texture, int n, Drawing drawing, int frames) {
   }
   for (SGSprite* sprite : swarm.sprites) parent->addChild(sprite);
   SGDirector::getInstance()->replaceScene(scene);
-  return timeFrames(swarm, frames);
+  if (culled) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT_AND_BACK);
+  }
+  Figure f = timeFrames(swarm, frames);
+  glDisable(GL_CULL_FACE);
+  return f;
 }
 
 void print(const char* what, int n, const Figure& f) {
-  printf("  %-34s %6d sprites  cpu %8.3f ms  wall %8.3f ms  %5u draw calls\n", what, n, f.cpuMs, f.wallMs, f.draws);
+  printf("  %-40s %6d sprites  cpu %8.3f ms  wall %8.3f ms  %5u draw calls\n", what, n, f.cpuMs, f.wallMs, f.draws);
 }
 
 }  // namespace
@@ -212,6 +225,11 @@ int main(int argc, char** argv) {
   bool met = batch.draws == 1 && ratio <= 0.2;
   printf("  batched / unbatched cpu: %.3f (goal <= 0.2, 1 draw call): %s\n", ratio, met ? "met" : "NOT met");
   printf("  the batch's own share (no draw call) / unbatched cpu: %.3f\n", undrawn.cpuMs / one.cpuMs);
+  Figure oneCulled = run(small, n, Drawing::OneByOne, frames, true);
+  Figure batchCulled = run(small, n, Drawing::Batched, frames, true);
+  print("one by one, every triangle culled", n, oneCulled);
+  print("SGSpriteBatchNode, every triangle culled", n, batchCulled);
+  printf("  batched / unbatched cpu, no triangle set up: %.3f\n", batchCulled.cpuMs / oneCulled.cpuMs);
 
   Figure oneLarge = run(large, n, Drawing::OneByOne, frames);
   Figure batchLarge = run(large, n, Drawing::Batched, frames);
