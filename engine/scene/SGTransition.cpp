@@ -305,11 +305,16 @@ void SGTransitionJumpZoom::onEnter() {
 
 // ---------------------------------------------------------------- move in
 
+// Where the incoming scene starts; a transition made without scenes has none to place.
+void SGTransitionScene::placeInScene(const SGPoint& start) {
+  if (m_inScene) m_inScene->setPosition(start);
+}
+
 SGActionInterval* SGTransitionMoveInL::action() { return SGMoveTo::create(m_duration, SGPointZero); }
-void SGTransitionMoveInL::initScenes() { m_inScene->setPosition(SGPoint(-winSize().width, 0)); }
-void SGTransitionMoveInR::initScenes() { m_inScene->setPosition(SGPoint(winSize().width, 0)); }
-void SGTransitionMoveInT::initScenes() { m_inScene->setPosition(SGPoint(0, winSize().height)); }
-void SGTransitionMoveInB::initScenes() { m_inScene->setPosition(SGPoint(0, -winSize().height)); }
+void SGTransitionMoveInL::initScenes() { placeInScene(SGPoint(-winSize().width, 0)); }
+void SGTransitionMoveInR::initScenes() { placeInScene(SGPoint(winSize().width, 0)); }
+void SGTransitionMoveInT::initScenes() { placeInScene(SGPoint(0, winSize().height)); }
+void SGTransitionMoveInB::initScenes() { placeInScene(SGPoint(0, -winSize().height)); }
 
 SGActionInterval* SGTransitionMoveInL::easeActionWithAction(SGActionInterval* action) {
   return action ? SGEaseOut::create(action, 2.0f) : nullptr;
@@ -329,19 +334,19 @@ void SGTransitionMoveInL::onEnter() {
 SGActionInterval* SGTransitionSlideInL::action() {
   return SGMoveBy::create(m_duration, SGPoint(winSize().width - 0.5f, 0));
 }
-void SGTransitionSlideInL::initScenes() { m_inScene->setPosition(SGPoint(-(winSize().width - 0.5f), 0)); }
+void SGTransitionSlideInL::initScenes() { placeInScene(SGPoint(-(winSize().width - 0.5f), 0)); }
 SGActionInterval* SGTransitionSlideInR::action() {
   return SGMoveBy::create(m_duration, SGPoint(-(winSize().width - 0.5f), 0));
 }
-void SGTransitionSlideInR::initScenes() { m_inScene->setPosition(SGPoint(winSize().width - 0.5f, 0)); }
+void SGTransitionSlideInR::initScenes() { placeInScene(SGPoint(winSize().width - 0.5f, 0)); }
 SGActionInterval* SGTransitionSlideInT::action() {
   return SGMoveBy::create(m_duration, SGPoint(0, -(winSize().height - 0.5f)));
 }
-void SGTransitionSlideInT::initScenes() { m_inScene->setPosition(SGPoint(0, winSize().height - 0.5f)); }
+void SGTransitionSlideInT::initScenes() { placeInScene(SGPoint(0, winSize().height - 0.5f)); }
 SGActionInterval* SGTransitionSlideInB::action() {
   return SGMoveBy::create(m_duration, SGPoint(0, winSize().height - 0.5f));
 }
-void SGTransitionSlideInB::initScenes() { m_inScene->setPosition(SGPoint(0, -(winSize().height - 0.5f))); }
+void SGTransitionSlideInB::initScenes() { placeInScene(SGPoint(0, -(winSize().height - 0.5f))); }
 
 SGActionInterval* SGTransitionSlideInL::easeActionWithAction(SGActionInterval* action) {
   return action ? SGEaseOut::create(action, 2.0f) : nullptr;

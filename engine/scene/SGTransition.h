@@ -75,6 +75,7 @@ class SGTransitionScene : public SGScene {
   static void visitScene(SGNode* scene);   // through the scene's grid, if it has one
   void runFinish(SGNode* node, SGActionInterval* action);   // node runs action, then finish()
   SGSize winSize() const;
+  void placeInScene(const SGPoint& start);  // moves the incoming scene, if there is one
 
   SGScene* m_inScene = nullptr;            // retained
   SGScene* m_outScene = nullptr;           // retained

@@ -20,7 +20,13 @@ int runUnitTestFile(const std::string& testFile) {
       "_ok = _r.wasSuccessful() and _r.testsRun > 0\n";
   PyObject* result = PyRun_String(runner, Py_file_input, globals, globals);
   int code = 1;
-  if (!result) {
+  if (!result && PyErr_ExceptionMatches(PyExc_SystemExit)) {
+    // The interpreter's own report of SystemExit ends the process on the spot,
+    // past this harness's clean-up and whatever the exit status says: a file
+    // that exits (unittest.main() at module level) has run none of its tests.
+    PyErr_Clear();
+    fprintf(stderr, "%s exited while being loaded or run: no test result\n", testFile.c_str());
+  } else if (!result) {
     PyErr_Print();
   } else {
     Py_DECREF(result);

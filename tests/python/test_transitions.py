@@ -302,6 +302,10 @@ class MethodTest(unittest.TestCase):
             transition = getattr(stage2d, name)(0.5, SGScene())
             self.assertIsInstance(transition.action(), stage2d.SGActionInterval, name)
             self.assertIsNone(transition.initScenes(), name)
+        # Made without scenes: there is no incoming scene to place.
+        for side in 'LRTB':
+            for kind in ('SGTransitionMoveIn', 'SGTransitionSlideIn'):
+                self.assertIsNone(getattr(stage2d, kind + side)().initScenes(), kind + side)
         for name in ('SGTransitionFadeTR', 'SGTransitionFadeDown'):
             transition = getattr(stage2d, name)(0.5, SGScene())
             self.assertIsInstance(transition.actionWithSize(SGSize(4, 3)), stage2d.SGActionInterval, name)
