@@ -290,10 +290,14 @@ void SGNode::onExit() {
   forEachChild(m_children, [](SGNode* c) { c->onExit(); });
 }
 
+// The action manager and the scheduler retain their targets: when they hold the
+// last references, stopping and unscheduling would delete this node half way.
 void SGNode::cleanup() {
+  retain();
   stopAllActions();
   unscheduleAllSelectors();
   forEachChild(m_children, [](SGNode* c) { c->cleanup(); });
+  release();
 }
 
 // ---------------------------------------------------------------- drawing

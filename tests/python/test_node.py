@@ -239,6 +239,22 @@ class SceneGraphTest(unittest.TestCase):
             child.release()
         parent.release()
 
+    def test_clean_up_of_a_node_that_only_its_schedule_and_actions_hold(self):
+        # The scheduler and the action manager hold the last references: the
+        # node and its child go once the clean-up is over, not half way through it.
+        stage2d_test.step(2)
+        before = stage2d_test.engine_objects()
+        node, child = SGNode(), SGNode()
+        node.addChild(child)
+        child.scheduleUpdate()
+        node.scheduleUpdate()
+        node.runAction(stage2d.SGDelayTime(10))
+        stage2d_test.step(2)
+        node.cleanup()
+        self.assertIsNone(child.numberOfRunningActions)  # gone with its parent
+        stage2d_test.step(2)
+        self.assertEqual(stage2d_test.engine_objects(), before)
+
     def test_reorder_and_sort(self):
         parent = SGNode()
         a, b = SGNode(), SGNode()
