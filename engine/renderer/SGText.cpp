@@ -336,7 +336,7 @@ void blitGlyph(const Glyph& g, int left, int top, SGTextBitmap* out) {
 
 void drawLine(const Layout& layout, const std::u32string& line, int x, int baseline, SGTextBitmap* out) {
   SizedFace& sized = *layout.sized;
-  FT_Pos pen = static_cast<FT_Pos>(x) << 6;
+  FT_Pos pen = static_cast<FT_Pos>(x) * 64;  // 26.6 fixed point; x is negative for a line wider than its box
   FT_UInt prev = 0;
   for (char32_t c : line) {
     const Glyph& g = renderedGlyphOf(sized, c);
