@@ -34,7 +34,7 @@ class SGWeakNode {
   SGObject* m_object = nullptr;
 };
 
-enum SGRollDirection { sgroll_rd_up = 0, sgroll_rd_down = 1, sgroll_rd_left = 2, sgroll_rd_right = 3 };
+enum SGRollDirection : int { sgroll_rd_up = 0, sgroll_rd_down = 1, sgroll_rd_left = 2, sgroll_rd_right = 3 };
 
 class SGRoll : public SGLayer {
  public:

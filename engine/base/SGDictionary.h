@@ -18,7 +18,7 @@ class SGString;
 
 class SGDictionary : public SGObject {
  public:
-  enum KeyType { kKeyNone, kKeyString, kKeyInt };
+  enum KeyType : int { kKeyNone, kKeyString, kKeyInt };
 
   static SGDictionary* create();                         // empty, autoreleased
   static SGDictionary* createWithDictionary(const SGDictionary* other);  // shallow copy

@@ -20,7 +20,7 @@ typedef void (SGObject::*SEL_HttpResponse)(SGHttpClient* client, SGHttpResponse*
 class SGHttpRequest : public SGObject {
  public:
   // The method numbers scripts use.
-  enum Type { kHttpGet = 0, kHttpPost = 1, kHttpPut = 2, kHttpDelete = 3, kHttpUnknown = 4 };
+  enum Type : int { kHttpGet = 0, kHttpPost = 1, kHttpPut = 2, kHttpDelete = 3, kHttpUnknown = 4 };
 
   static SGHttpRequest* create();                                   // autoreleased
   SGHttpRequest() = default;

@@ -8,7 +8,7 @@
 
 namespace stage2d {
 
-enum SGKeypadMSGType { kTypeBackClicked = 1, kTypeMenuClicked };
+enum SGKeypadMSGType : int { kTypeBackClicked = 1, kTypeMenuClicked };
 
 class SGKeypadDelegate {
  public:

@@ -23,7 +23,7 @@ class SGSet;
 class SGEvent;
 class SGTouch;
 
-enum sgTouchType { SGTOUCHBEGAN, SGTOUCHMOVED, SGTOUCHENDED, SGTOUCHCANCELLED, SGTOUCHMAX };
+enum sgTouchType : int { SGTOUCHBEGAN, SGTOUCHMOVED, SGTOUCHENDED, SGTOUCHCANCELLED, SGTOUCHMAX };
 
 class SGTouchDispatcher : public SGObject {
  public:

@@ -17,7 +17,7 @@ namespace stage2d {
 // Text is one typed character (UTF-8); Backspace is the key that deletes it;
 // Pause and Resume are the window hidden (iconified) and shown again.
 struct SGSurfaceEvent {
-  enum Kind { TouchDown, TouchMove, TouchUp, KeyBack, KeyMenu, Close, Text, Backspace, Pause, Resume } kind;
+  enum Kind : int { TouchDown, TouchMove, TouchUp, KeyBack, KeyMenu, Close, Text, Backspace, Pause, Resume } kind;
   int id = 0;
   float x = 0, y = 0;
   std::string text;

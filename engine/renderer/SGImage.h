@@ -19,10 +19,10 @@ namespace stage2d {
 
 class SGImage : public SGObject {
  public:
-  enum ImageFormat { kFmtJpg = 0, kFmtPng, kFmtTiff, kFmtWebp, kFmtRawData, kFmtUnKnown };
+  enum ImageFormat : int { kFmtJpg = 0, kFmtPng, kFmtTiff, kFmtWebp, kFmtRawData, kFmtUnKnown };
 
   // High nibble: 1 top, 2 bottom, 3 vertical centre; low nibble: 1 left, 2 right, 3 centre.
-  enum TextAlign {
+  enum TextAlign : int {
     kAlignCenter = 0x33,
     kAlignTop = 0x13,
     kAlignTopRight = 0x12,

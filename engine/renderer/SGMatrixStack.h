@@ -23,7 +23,7 @@ struct sgMat4 {
   void transformPoint(float* x, float* y, float* z) const;  // w = 1, divided back out
 };
 
-enum sgMatrixMode { SG_GL_MODELVIEW = 0x1700, SG_GL_PROJECTION = 0x1701, SG_GL_TEXTURE = 0x1702 };
+enum sgMatrixMode : int { SG_GL_MODELVIEW = 0x1700, SG_GL_PROJECTION = 0x1701, SG_GL_TEXTURE = 0x1702 };
 
 void sgGLMatrixMode(sgMatrixMode mode);     // which stack the calls below change
 void sgGLPushMatrix();

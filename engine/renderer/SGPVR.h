@@ -11,7 +11,7 @@
 namespace stage2d {
 
 // The pixel layouts a PVR file may hold, as GL takes them (after any swizzle).
-enum SGPVRPixelFormat {
+enum SGPVRPixelFormat : int {
   kSGPVR_RGBA8888,
   kSGPVR_BGRA8888,   // converted to RGBA8888 on load
   kSGPVR_RGB888,

@@ -10,8 +10,8 @@
 
 namespace stage2d {
 
-enum SGTextAlignment { kSGTextAlignmentLeft = 0, kSGTextAlignmentCenter = 1, kSGTextAlignmentRight = 2 };
-enum SGVerticalTextAlignment {
+enum SGTextAlignment : int { kSGTextAlignmentLeft = 0, kSGTextAlignmentCenter = 1, kSGTextAlignmentRight = 2 };
+enum SGVerticalTextAlignment : int {
   kSGVerticalTextAlignmentTop = 0,
   kSGVerticalTextAlignmentCenter = 1,
   kSGVerticalTextAlignmentBottom = 2,

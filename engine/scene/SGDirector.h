@@ -31,7 +31,7 @@ class SGKeypadDispatcher;
 class SGAccelerometer;
 class SGGLView;
 
-enum sgDirectorProjection {
+enum sgDirectorProjection : int {
   kSGDirectorProjection2D = 0,
   kSGDirectorProjection3D = 1,
   kSGDirectorProjectionCustom = 2,

@@ -25,7 +25,7 @@ class SGTouch;
 class SGSet;
 class SGTouchDispatcher;
 
-enum ResolutionPolicy {
+enum ResolutionPolicy : int {
   kResolutionExactFit = 0,
   kResolutionNoBorder = 1,
   kResolutionShowAll = 2,

@@ -17,7 +17,7 @@ namespace stage2d {
 
 class SGSet;
 
-enum sgTouchesMode { kSGTouchesAllAtOnce = 0, kSGTouchesOneByOne = 1 };
+enum sgTouchesMode : int { kSGTouchesAllAtOnce = 0, kSGTouchesOneByOne = 1 };
 
 class SGLayer : public SGNode, public SGTouchDelegate, public SGAccelerometerDelegate, public SGKeypadDelegate {
  public:

@@ -39,8 +39,8 @@ constexpr float kSGParticleDurationInfinity = -1;
 constexpr float kSGParticleStartSizeEqualToEndSize = -1;
 constexpr float kSGParticleStartRadiusEqualToEndRadius = -1;
 
-enum sgParticleMode { kSGParticleModeGravity = 0, kSGParticleModeRadius = 1 };
-enum sgPositionType { kSGPositionTypeFree = 0, kSGPositionTypeRelative = 1, kSGPositionTypeGrouped = 2 };
+enum sgParticleMode : int { kSGParticleModeGravity = 0, kSGParticleModeRadius = 1 };
+enum sgPositionType : int { kSGPositionTypeFree = 0, kSGPositionTypeRelative = 1, kSGPositionTypeGrouped = 2 };
 
 struct sgParticle {
   SGPoint pos, startPos;

@@ -15,7 +15,7 @@ namespace stage2d {
 
 class SGSprite;
 
-enum SGProgressTimerType {
+enum SGProgressTimerType : int {
   kSGProgressTimerTypeRadial = 0,
   kSGProgressTimerTypeBar = 1,
 };

@@ -30,7 +30,7 @@ class SGLayerColor;
 class SGRenderTexture;
 class SGProgressTimer;
 
-enum sgTransitionOrientation {
+enum sgTransitionOrientation : int {
   kSGTransitionOrientationLeftOver = 0,    // the incoming scene comes over from the left
   kSGTransitionOrientationRightOver = 1,
   kSGTransitionOrientationUpOver = 0,

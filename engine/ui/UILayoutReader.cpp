@@ -166,7 +166,7 @@ struct PendingAnimation {
 
 // The kinds a layout names, in the order of kKindNames. Building goes by the
 // kind the record names, so no widget's class is asked for at run time.
-enum WidgetKind {
+enum WidgetKind : int {
   WK_WIDGET, WK_LAYOUT, WK_BUTTON, WK_LABEL, WK_IMAGE_VIEW, WK_TEXT_FIELD, WK_LABEL_ATLAS, WK_SLIDER,
   WK_LOADING_BAR, WK_SCROLL_VIEW, WK_LIST_VIEW, WK_PAGE_VIEW, WK_COUNT
 };

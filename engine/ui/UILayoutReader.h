@@ -18,7 +18,7 @@ namespace stage2d {
 namespace extension {
 
 // Key numbers of the binary form; the names are the JSON form's member names.
-enum LayoutKey {
+enum LayoutKey : int {
   LK_KIND = 0, LK_NAME, LK_TAG, LK_POSITION, LK_SIZE, LK_ANCHOR, LK_VISIBLE, LK_TOUCH_ENABLED, LK_ZORDER,
   LK_SCALE, LK_ROTATION, LK_OPACITY, LK_COLOR, LK_SIZE_PERCENT, LK_POSITION_PERCENT, LK_BACKGROUND_IMAGE,
   LK_BACKGROUND_COLOR, LK_BACKGROUND_COLOR_TYPE, LK_BACKGROUND_COLOR_OPACITY, LK_CLIPPING, LK_LAYOUT_TYPE,
@@ -29,7 +29,7 @@ enum LayoutKey {
   LK_COUNT
 };
 // Value types of the binary form.
-enum LayoutValueType { LV_NUMBER = 1, LV_STRING = 2, LV_BOOL = 3, LV_PAIR = 4, LV_COLOR = 5 };
+enum LayoutValueType : int { LV_NUMBER = 1, LV_STRING = 2, LV_BOOL = 3, LV_PAIR = 4, LV_COLOR = 5 };
 
 class UILayoutReader {
  public:

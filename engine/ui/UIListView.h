@@ -11,7 +11,7 @@
 namespace stage2d {
 namespace extension {
 
-enum ListViewGravity {
+enum ListViewGravity : int {
   LISTVIEW_GRAVITY_LEFT = 0,
   LISTVIEW_GRAVITY_RIGHT,
   LISTVIEW_GRAVITY_CENTER_HORIZONTAL,
@@ -20,7 +20,7 @@ enum ListViewGravity {
   LISTVIEW_GRAVITY_CENTER_VERTICAL,
 };
 
-enum ListViewEventType { LISTVIEW_ONSELECTEDITEM_START = 0, LISTVIEW_ONSELECTEDITEM_END = 1 };
+enum ListViewEventType : int { LISTVIEW_ONSELECTEDITEM_START = 0, LISTVIEW_ONSELECTEDITEM_END = 1 };
 typedef void (SGObject::*SEL_ListViewEvent)(SGObject* sender, ListViewEventType type);
 #define listvieweventselector(_SELECTOR) static_cast<stage2d::extension::SEL_ListViewEvent>(&_SELECTOR)
 

@@ -14,7 +14,7 @@
 namespace stage2d {
 namespace extension {
 
-enum PageViewEventType { PAGEVIEW_EVENT_TURNING = 0 };
+enum PageViewEventType : int { PAGEVIEW_EVENT_TURNING = 0 };
 typedef void (SGObject::*SEL_PageViewEvent)(SGObject* sender, PageViewEventType type);
 #define pagevieweventselector(_SELECTOR) static_cast<stage2d::extension::SEL_PageViewEvent>(&_SELECTOR)
 

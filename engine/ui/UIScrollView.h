@@ -18,14 +18,14 @@
 namespace stage2d {
 namespace extension {
 
-enum SCROLLVIEW_DIR {
+enum SCROLLVIEW_DIR : int {
   SCROLLVIEW_DIR_NONE = 0,
   SCROLLVIEW_DIR_VERTICAL = 1,
   SCROLLVIEW_DIR_HORIZONTAL = 2,
   SCROLLVIEW_DIR_BOTH = 3,
 };
 
-enum ScrollviewEventType {
+enum ScrollviewEventType : int {
   SCROLLVIEW_EVENT_SCROLL_TO_TOP = 0,
   SCROLLVIEW_EVENT_SCROLL_TO_BOTTOM,
   SCROLLVIEW_EVENT_SCROLL_TO_LEFT,

@@ -24,12 +24,12 @@ class SGTouchDelegate;
 
 namespace extension {
 
-enum BrightStyle { BRIGHT_NONE = -1, BRIGHT_NORMAL = 0, BRIGHT_HIGHLIGHT = 1 };
-enum WidgetType { WidgetTypeWidget = 0, WidgetTypeContainer = 1 };
-enum TextureResType { UI_TEX_TYPE_LOCAL = 0, UI_TEX_TYPE_PLIST = 1 };
-enum TouchEventType { TOUCH_EVENT_BEGAN = 0, TOUCH_EVENT_MOVED = 1, TOUCH_EVENT_ENDED = 2, TOUCH_EVENT_CANCELED = 3 };
-enum SizeType { SIZE_ABSOLUTE = 0, SIZE_PERCENT = 1 };
-enum PositionType { POSITION_ABSOLUTE = 0, POSITION_PERCENT = 1 };
+enum BrightStyle : int { BRIGHT_NONE = -1, BRIGHT_NORMAL = 0, BRIGHT_HIGHLIGHT = 1 };
+enum WidgetType : int { WidgetTypeWidget = 0, WidgetTypeContainer = 1 };
+enum TextureResType : int { UI_TEX_TYPE_LOCAL = 0, UI_TEX_TYPE_PLIST = 1 };
+enum TouchEventType : int { TOUCH_EVENT_BEGAN = 0, TOUCH_EVENT_MOVED = 1, TOUCH_EVENT_ENDED = 2, TOUCH_EVENT_CANCELED = 3 };
+enum SizeType : int { SIZE_ABSOLUTE = 0, SIZE_PERCENT = 1 };
+enum PositionType : int { POSITION_ABSOLUTE = 0, POSITION_PERCENT = 1 };
 
 class UIWidget;
 typedef void (SGObject::*SEL_TouchEvent)(SGObject* sender, TouchEventType type);
@@ -42,9 +42,9 @@ struct UIMargin {
   UIMargin(float l, float t, float r, float b) : left(l), top(t), right(r), bottom(b) {}
 };
 
-enum LayoutParameterType { LAYOUT_PARAMETER_NONE = 0, LAYOUT_PARAMETER_LINEAR = 1, LAYOUT_PARAMETER_RELATIVE = 2 };
+enum LayoutParameterType : int { LAYOUT_PARAMETER_NONE = 0, LAYOUT_PARAMETER_LINEAR = 1, LAYOUT_PARAMETER_RELATIVE = 2 };
 
-enum UILinearGravity {
+enum UILinearGravity : int {
   LINEAR_GRAVITY_NONE = 0,
   LINEAR_GRAVITY_LEFT,
   LINEAR_GRAVITY_TOP,
@@ -54,7 +54,7 @@ enum UILinearGravity {
   LINEAR_GRAVITY_CENTER_HORIZONTAL,
 };
 
-enum UIRelativeAlign {
+enum UIRelativeAlign : int {
   RELATIVE_ALIGN_NONE = 0,
   RELATIVE_ALIGN_PARENT_TOP_LEFT,
   RELATIVE_ALIGN_PARENT_TOP_CENTER_HORIZONTAL,

@@ -249,7 +249,7 @@ class UILabelAtlas : public UIWidget {
 };
 
 // ---------------------------------------------------------------- slider
-enum SliderEventType { SLIDER_PERCENTCHANGED = 0 };
+enum SliderEventType : int { SLIDER_PERCENTCHANGED = 0 };
 typedef void (SGObject::*SEL_SlidPercentChangedEvent)(SGObject* sender, int type);  // a SliderEventType
 #define sliderpercentchangedselector(_SELECTOR) static_cast<stage2d::extension::SEL_SlidPercentChangedEvent>(&_SELECTOR)
 
@@ -307,7 +307,7 @@ class UISlider : public UIWidget {
 };
 
 // ---------------------------------------------------------------- loading bar
-enum LoadingBarType { LoadingBarTypeLeft = 0, LoadingBarTypeRight = 1 };
+enum LoadingBarType : int { LoadingBarTypeLeft = 0, LoadingBarTypeRight = 1 };
 
 // The bar image filled to the percent, from the left edge (LoadingBarTypeLeft)
 // or from the right edge.
