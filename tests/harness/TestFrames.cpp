@@ -3,6 +3,7 @@
 #include <Python.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/platform/Clock.h"
@@ -14,6 +15,7 @@ namespace stage2d {
 namespace testing {
 namespace {
 std::unique_ptr<SGGLSurface> g_surface;
+std::string g_writable;  // the run's own writable folder
 }
 
 bool startFrames(int width, int height) {
@@ -22,7 +24,8 @@ bool startFrames(int width, int height) {
   if (!g_surface) return false;
   char writable[] = "/tmp/stage2d-pytest-XXXXXX";
   if (!mkdtemp(writable)) return false;
-  std::string dir = std::string(writable) + "/";
+  g_writable = writable;
+  std::string dir = g_writable + "/";
   stage2d_set_paths(STAGE2D_TEST_ASSETS, dir.c_str());
   stage2d_native_init(width, height);  // the director, the view and the logo scene, as on the device
   return true;
@@ -59,7 +62,13 @@ std::vector<unsigned char> readPixels(int* width, int* height) {
 
 void stopScripts() {}  // the host finalises the interpreter when the process ends
 
-void stopFrames() {}   // the surface lives until the process ends, as the host's clean-up may draw
+// The surface lives until the process ends, as the host's clean-up may draw.
+// The writable folder goes now: the host's clean-up needs only what the
+// interpreter has already loaded.
+void stopFrames() {
+  std::error_code ignored;
+  if (!g_writable.empty()) std::filesystem::remove_all(g_writable, ignored);
+}
 
 }  // namespace testing
 }  // namespace stage2d
