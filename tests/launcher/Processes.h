@@ -4,6 +4,7 @@
 #pragma once
 
 #include <dlfcn.h>
+#include <errno.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,11 +65,19 @@ class VirtualDisplay {
       _exit(127);
     }
     close(fds[1]);
-    char number[16] = {0};
-    ssize_t n = read(fds[0], number, sizeof number - 1);
+    // Xvfb writes the number and its newline in two writes, and dies if the
+    // second finds the pipe closed: read up to the newline before closing.
+    std::string number;
+    char c = 0;
+    for (;;) {
+      ssize_t n = read(fds[0], &c, 1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || c == '\n') break;
+      number += c;
+    }
     close(fds[0]);
-    if (n <= 0) return false;
-    m_name = ":" + std::string(number, strcspn(number, "\n"));
+    if (number.empty() || c != '\n') return false;
+    m_name = ":" + number;
     return true;
   }
   ~VirtualDisplay() {
