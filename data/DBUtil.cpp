@@ -311,35 +311,63 @@ int DBUtil::getDataCount(const std::string& sql) {
   return columns;
 }
 
-// Runs the query as a whole-table query (every value as text, NULL kept apart).
-// Connects first if needed. False, with `result` cleared, when the query fails;
-// a query without rows succeeds with no rows.
+// Runs every statement of `sql` and collects the rows they give as one table:
+// the column names of the first row, every value as text with all its bytes (a
+// blob, or a text holding a NUL, comes back whole), NULL kept apart. Rows of
+// statements with another number of columns make the query fail, as they do in
+// sqlite3_get_table. Connects first if needed. False, with `result` cleared,
+// when the query fails; a query without rows succeeds with no rows.
 bool DBUtil::getDataInfo(const std::string& sql, DBResult& result) {
   result.columns.clear();
   result.rows.clear();
   if (!ensureConnection()) return false;
-  char** table = nullptr;
-  char* error = nullptr;
-  int rows = 0;
-  int columns = 0;
-  s_lastCode = sqlite3_get_table(m_db, sql.c_str(), &table, &rows, &columns, &error);
-  if (error) s_lastError = error; else if (s_lastCode != SQLITE_OK) s_lastError = sqlite3_errmsg(m_db); else s_lastError.reset();
-  sqlite3_free(error);
-  if (s_lastCode != SQLITE_OK) {
-    sqlite3_free_table(table);
-    return false;
-  }
-  for (int c = 0; c < columns; ++c) result.columns.emplace_back(table[c] ? table[c] : "");
-  result.rows.resize(static_cast<size_t>(rows));
-  for (int r = 0; r < rows; ++r) {
-    auto& row = result.rows[static_cast<size_t>(r)];
-    for (int c = 0; c < columns; ++c) {
-      const char* value = table[(r + 1) * columns + c];
-      row.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+  constexpr const char* kIncompatible = "sqlite3_get_table() called with two or more incompatible queries";
+  const char* next = sql.c_str();
+  int code = SQLITE_OK;
+  const char* error = nullptr;  // our own text, when the failure is not the connection's
+  bool named = false;
+  while (code == SQLITE_OK && *next) {
+    sqlite3_stmt* statement = nullptr;
+    code = sqlite3_prepare_v2(m_db, next, -1, &statement, &next);
+    if (!statement) continue;  // a failure ends the loop; blanks and comments make no statement
+    const int columns = sqlite3_column_count(statement);
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+      if (!named) {
+        for (int c = 0; c < columns; ++c) {
+          const char* name = sqlite3_column_name(statement, c);
+          result.columns.emplace_back(name ? name : "");
+        }
+        named = true;
+      } else if (static_cast<size_t>(columns) != result.columns.size()) {
+        code = SQLITE_ERROR;
+        error = kIncompatible;
+        break;
+      }
+      auto& row = result.rows.emplace_back();
+      for (int c = 0; c < columns && code == SQLITE_ROW; ++c) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+        if (text) {
+          row.emplace_back(std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, c))));
+        } else if (sqlite3_column_type(statement, c) == SQLITE_NULL) {
+          row.push_back(std::nullopt);
+        } else {
+          code = SQLITE_NOMEM;  // no text for a value that has one: out of memory
+        }
+      }
+      if (code != SQLITE_ROW) break;
     }
+    if (code == SQLITE_DONE) code = SQLITE_OK;
+    sqlite3_finalize(statement);
   }
-  sqlite3_free_table(table);
-  return true;
+  s_lastCode = code;
+  if (code == SQLITE_OK) {
+    s_lastError.reset();
+    return true;
+  }
+  s_lastError = error ? std::string(error) : std::string(sqlite3_errmsg(m_db));
+  result.columns.clear();
+  result.rows.clear();
+  return false;
 }
 
 }  // namespace stage2d

@@ -92,6 +92,30 @@ TEST_F(DBUtilTest, CreateInsertQuery) {
   EXPECT_EQ(db->getDataCount("select count(*) from t"), 1);
 }
 
+// Every byte of a value comes back, whatever its type; the statements of one
+// query string all run, their rows in one table when their columns agree.
+TEST_F(DBUtilTest, QueriesGiveEveryByteOfEveryValue) {
+  ASSERT_TRUE(db->Connection("game.db"));
+  ASSERT_TRUE(db->createTable("create table b (v)", "b"));
+  ASSERT_TRUE(db->insertData("insert into b values (x'00ff00'), (char(65, 0, 66)), (x''), (1.5), (null)"));
+  DBResult result;
+  ASSERT_TRUE(db->getDataInfo("select v from b order by rowid", result));
+  ASSERT_EQ(result.rows.size(), 5u);
+  const std::vector<std::optional<std::string>> values = {std::string("\0\xff\0", 3), std::string("A\0B", 3),
+                                                          std::string(), std::string("1.5"), std::nullopt};
+  for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(result.rows[i][0], values[i]) << i;
+
+  ASSERT_TRUE(db->getDataInfo("select 1 as n; -- a comment\n select 2", result));
+  EXPECT_EQ(result.columns, (std::vector<std::string>{"n"}));
+  ASSERT_EQ(result.rows.size(), 2u);
+  EXPECT_EQ(result.rows[1][0], std::optional<std::string>("2"));
+  EXPECT_FALSE(db->getDataInfo("select 1; select 1, 2", result));
+  EXPECT_TRUE(result.rows.empty());
+  EXPECT_EQ(DBUtil::lastError(), std::optional<std::string>("sqlite3_get_table() called with two or more incompatible queries"));
+  EXPECT_FALSE(db->getDataInfo("select 1; select * from missing", result));
+  EXPECT_EQ(DBUtil::lastError(), std::optional<std::string>("no such table: missing"));
+}
+
 TEST_F(DBUtilTest, TableNamesAreDataNotSql) {
   ASSERT_TRUE(db->Connection("game.db"));
   ASSERT_TRUE(db->createTable(kCreate, "t"));

@@ -147,6 +147,9 @@ class DatabaseTest(NoPendingErrorMixin, unittest.TestCase):
         self.assertEqual(HVSqlite.getDataCount('select count(*) from t'), 1)
         self.assertIs(HVSqlite.deleteData("delete from t where name = 'bob'"), True)
         self.assertEqual(HVSqlite.getDataInfo('select name from t'), [{'name': 'ann'}])
+        # A blob and a text holding a NUL come back with every byte.
+        self.assertEqual(HVSqlite.getDataInfo("select x'00ff00' as b, char(65, 0, 66) as t"),
+                         [{'b': '\x00\xff\x00', 't': 'A\x00B'}])
 
     def test_the_file_is_encrypted(self):
         HVSqlite.createTable(self.CREATE, 't')
