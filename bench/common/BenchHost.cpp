@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/platform/Log.h"
@@ -30,6 +31,13 @@ bool parseCountAndRepeat(int argc, char** argv, const char* countFlag, long* cou
 }
 
 // Each run gets its own writable folder, so runs never see each other's files.
+// The interpreter is finalised later, when the process ends, from what it has
+// already loaded.
+BenchHost::~BenchHost() {
+  std::error_code ignored;
+  if (!writable_.empty()) std::filesystem::remove_all(writable_, ignored);
+}
+
 bool BenchHost::start() {
   log::setStderr(false);  // the start-up's messages are not the figures
   std::string error;
@@ -39,7 +47,8 @@ bool BenchHost::start() {
   if (!surface_) {
     fprintf(stderr, "no headless surface: %s\n", error.c_str());
   } else if (mkdtemp(writable)) {
-    std::string dir = std::string(writable) + "/";
+    writable_ = writable;
+    std::string dir = writable_ + "/";
     stage2d_set_paths(STAGE2D_BENCH_ASSETS, dir.c_str());
     stage2d_native_init(kWidth, kHeight);
     host::CPythonImport::GetInstance();

@@ -10,6 +10,7 @@
 #include <Python.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/platform/SGGLSurface.h"
 
@@ -22,11 +23,13 @@ bool parseCountAndRepeat(int argc, char** argv, const char* countFlag, long* cou
 
 class BenchHost {
  public:
+  ~BenchHost();                                                // removes the writable folder
   bool start();                                                // the game up; its start-up log kept off stderr
   PyObject* measure(const char* script, long count, int repeat);  // rows of script's measure(), or null (printed)
 
  private:
   std::unique_ptr<SGGLSurface> surface_;
+  std::string writable_;
 };
 
 // Prints every row with report; true when each one met its goal.

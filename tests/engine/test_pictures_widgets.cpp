@@ -22,6 +22,7 @@
 #include "engine/ui/UITextRenderer.h"
 #include "engine/ui/UIWidgets.h"
 #include "gl_test_support.h"
+#include "tests/common/TempDirs.h"
 
 namespace stage2d {
 namespace {
@@ -34,11 +35,8 @@ constexpr int kWidth = 480, kHeight = 320;
 // A w x h PNG of colourAt(x, y) (y from the top) in this process' own temporary folder; its path.
 std::string imageFile(const std::string& name, int w, int h, const std::function<Pixel(int, int)>& colourAt) {
   static const std::string dir = [] {
-    std::string pattern = ::testing::TempDir() + "stage2d-widgets-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = mkdtemp(buffer.data());
-    return made ? std::string(made) + "/" : ::testing::TempDir();
+    const std::string made = stage2d_test::makeTempDir(::testing::TempDir() + "stage2d-widgets-XXXXXX");
+    return made.empty() ? ::testing::TempDir() : made + "/";
   }();
   std::vector<uint8_t> px;
   for (int y = 0; y < h; ++y)

@@ -10,6 +10,7 @@
 
 #include "engine/renderer/SGImage.h"
 #include "gl_test_support.h"
+#include "tests/common/TempDirs.h"
 
 namespace stage2d {
 namespace render_testing {
@@ -19,11 +20,8 @@ namespace render_testing {
 // half written.
 inline const std::string& renderTempDir() {
   static const std::string dir = [] {
-    std::string pattern = ::testing::TempDir() + "stage2d-render-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = mkdtemp(buffer.data());
-    return made ? std::string(made) + "/" : ::testing::TempDir();
+    const std::string made = stage2d_test::makeTempDir(::testing::TempDir() + "stage2d-render-XXXXXX");
+    return made.empty() ? ::testing::TempDir() : made + "/";
   }();
   return dir;
 }

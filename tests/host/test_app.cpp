@@ -17,6 +17,7 @@
 #include "engine/scene/SGSprite.h"
 #include "host/Entries.h"
 #include "tests/audio/wav_file.h"
+#include "tests/common/TempDirs.h"
 
 namespace fs = std::filesystem;
 using namespace stage2d;
@@ -30,8 +31,7 @@ class AppTest : public ::testing::Test {
   static void SetUpTestSuite() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     s_surface = SGGLSurface::createHeadless(kWidth, kHeight).release();
-    char tmpl[] = "/tmp/stage2d-app-XXXXXX";
-    s_dir = mkdtemp(tmpl);
+    s_dir = stage2d_test::makeTempDir("/tmp/stage2d-app-XXXXXX");
     std::ofstream(s_dir + "/music.wav", std::ios::binary) << stage2d_test::wavBytes(3000);
     std::ofstream(s_dir + "/effect.wav", std::ios::binary) << stage2d_test::wavBytes(3000);
     Clock::setManual(true);

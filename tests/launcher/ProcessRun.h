@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/TempDirs.h"
+
 namespace stage2d_test {
 
 struct RunResult {
@@ -31,10 +33,7 @@ inline RunResult run(const std::string& command) {
   return r;
 }
 
-inline std::string tempDir() {
-  char tmpl[] = "/tmp/stage2d-launcher-XXXXXX";
-  return mkdtemp(tmpl);
-}
+inline std::string tempDir() { return makeTempDir("/tmp/stage2d-launcher-XXXXXX"); }
 
 inline std::string readFile(const std::string& path) {
   std::ifstream in(path);

@@ -28,6 +28,12 @@ def setUpModule():
     step()
 
 
+def tearDownModule():
+    for name in os.listdir(FOLDER):
+        os.remove(os.path.join(FOLDER, name))
+    os.rmdir(FOLDER)
+
+
 def png(name, width, height, rgba):
     """A solid RGBA PNG file in the test's folder; its path."""
     def chunk(kind, body):
