@@ -37,7 +37,8 @@ class SGNode : public SGObject {
   // ---------------------------------------------------------------- transform attributes
   // The setters that actions call every frame are defined here, so that an
   // action's step can have them compiled in behind a check that the node's
-  // class keeps them (sprites and widgets override them to mark their own state).
+  // class keeps them (a node that keeps state made from its transform hears of
+  // every change through transformChanged() instead of overriding them).
   virtual void setPosition(const SGPoint& position) {
     m_position = position;
     markTransformDirty();
@@ -191,7 +192,15 @@ class SGNode : public SGObject {
   void insertChild(SGNode* child, int z);
   void detachChild(SGNode* child, bool doCleanup);
   void setZOrderRaw(int z) { m_zOrder = z; }
-  void markTransformDirty() { m_transformDirty = m_inverseDirty = true; }
+  void markTransformDirty() {
+    m_transformDirty = m_inverseDirty = true;
+    if (m_watchesTransform) transformChanged();
+  }
+  // Called after every change of the transform while m_watchesTransform is set,
+  // for a node that keeps something made from it (a batched sprite's quad, a
+  // widget's hit bounds). Nodes that keep nothing pay one flag test, and the
+  // setters stay the ones an action's step has compiled in.
+  virtual void transformChanged() {}
 
   // transform
   float m_rotationX = 0, m_rotationY = 0;
@@ -204,6 +213,7 @@ class SGNode : public SGObject {
   SGAffineTransform m_additionalTransform;
   SGAffineTransform m_transform, m_inverse;
   bool m_additionalTransformDirty = false, m_transformDirty = true, m_inverseDirty = true;
+  bool m_watchesTransform = false;
   bool m_ignoreAnchorPointForPosition = false;
 
   // tree and state

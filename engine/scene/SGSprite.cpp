@@ -86,6 +86,7 @@ bool SGSprite::initWithTexture(SGTexture2D* texture, const SGRect& rect) {
 bool SGSprite::initWithTexture(SGTexture2D* texture, const SGRect& rect, bool rotated) {
   if (!SGNodeRGBA::init()) return false;
   m_batchNode = nullptr;
+  m_watchesTransform = false;
   m_textureAtlas = nullptr;
   m_atlasIndex = kSGSpriteNoAtlasIndex;
   m_dirty = m_recursiveDirty = m_shouldBeHidden = false;
@@ -308,6 +309,7 @@ void SGSprite::setOpacityModifyRGB(bool modify) {
 
 void SGSprite::setBatchNode(SGSpriteBatchNode* batchNode) {
   m_batchNode = batchNode;
+  m_watchesTransform = batchNode != nullptr;  // a batched sprite's quad is made from its transform
   if (!batchNode) {
     m_atlasIndex = kSGSpriteNoAtlasIndex;
     m_textureAtlas = nullptr;
@@ -435,48 +437,8 @@ void SGSprite::reorderChild(SGNode* child, int zOrder) {
 
 void SGSprite::sortAllChildren() { SGNodeRGBA::sortAllChildren(); }
 
-void SGSprite::setPosition(const SGPoint& position) {
-  SGNodeRGBA::setPosition(position);
-  markDirtyWhenBatched();
-}
-void SGSprite::setRotation(float degrees) {
-  SGNodeRGBA::setRotation(degrees);
-  markDirtyWhenBatched();
-}
-void SGSprite::setRotationX(float degrees) {
-  SGNodeRGBA::setRotationX(degrees);
-  markDirtyWhenBatched();
-}
-void SGSprite::setRotationY(float degrees) {
-  SGNodeRGBA::setRotationY(degrees);
-  markDirtyWhenBatched();
-}
-void SGSprite::setSkewX(float degrees) {
-  SGNodeRGBA::setSkewX(degrees);
-  markDirtyWhenBatched();
-}
-void SGSprite::setSkewY(float degrees) {
-  SGNodeRGBA::setSkewY(degrees);
-  markDirtyWhenBatched();
-}
-void SGSprite::setScaleX(float scale) {
-  SGNodeRGBA::setScaleX(scale);
-  markDirtyWhenBatched();
-}
-void SGSprite::setScaleY(float scale) {
-  SGNodeRGBA::setScaleY(scale);
-  markDirtyWhenBatched();
-}
-void SGSprite::setScale(float scale) {
-  SGNodeRGBA::setScale(scale);
-  markDirtyWhenBatched();
-}
 void SGSprite::setVertexZ(float z) {
   SGNodeRGBA::setVertexZ(z);
-  markDirtyWhenBatched();
-}
-void SGSprite::setAnchorPoint(const SGPoint& anchor) {
-  SGNodeRGBA::setAnchorPoint(anchor);
   markDirtyWhenBatched();
 }
 void SGSprite::ignoreAnchorPointForPosition(bool ignore) {

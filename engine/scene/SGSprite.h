@@ -98,24 +98,14 @@ class SGSprite : public SGNodeRGBA, public SGTextureProtocol {
   void removeAllChildrenWithCleanup(bool cleanup) override;
   void reorderChild(SGNode* child, int zOrder) override;
   void sortAllChildren() override;
-  void setPosition(const SGPoint& position) override;
-  using SGNode::setPosition;
-  void setRotation(float degrees) override;
-  void setRotationX(float degrees) override;
-  void setRotationY(float degrees) override;
-  void setSkewX(float degrees) override;
-  void setSkewY(float degrees) override;
-  void setScaleX(float scale) override;
-  void setScaleY(float scale) override;
-  void setScale(float scale) override;
   void setVertexZ(float z) override;
-  void setAnchorPoint(const SGPoint& anchor) override;
   void ignoreAnchorPointForPosition(bool ignore) override;    // refused for batched sprites
   void setVisible(bool visible) override;
 
  protected:
   SGSprite();
   void updateColor();                                         // colour and opacity into the quad
+  void transformChanged() override { markDirtyWhenBatched(); }  // watched while batched
   virtual void setTextureCoords(const SGRect& rect);          // the quad's texture coordinates
   virtual void updateBlendFunc();                             // from the texture's alpha
   void markDirtyWhenBatched();

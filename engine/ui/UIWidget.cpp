@@ -119,7 +119,10 @@ class UIWidgetTouchRoot : public SGObject, public SGTouchDelegate {
 
 // ---------------------------------------------------------------- [SECTION] widget: creation, size and position
 
-UIWidget::UIWidget() = default;
+// Every change of the transform changes the tree's hit-test bounds.
+UIWidget::UIWidget() { m_watchesTransform = true; }
+
+void UIWidget::transformChanged() { invalidateHitBounds(); }
 
 UIWidget* UIWidget::create() { return autoreleasedIfInit(new UIWidget()); }
 
@@ -176,48 +179,6 @@ void UIWidget::setPosition(const SGPoint& position) {
   if (parentSizeOf(this, parentWidget(), &parentSize))
     m_positionPercent = SGPoint(ratio(position.x, parentSize.width), ratio(position.y, parentSize.height));
   SGNodeRGBA::setPosition(position);
-  invalidateHitBounds();
-}
-
-void UIWidget::setRotation(float degrees) {
-  SGNodeRGBA::setRotation(degrees);
-  invalidateHitBounds();
-}
-void UIWidget::setRotationX(float degrees) {
-  SGNodeRGBA::setRotationX(degrees);
-  invalidateHitBounds();
-}
-void UIWidget::setRotationY(float degrees) {
-  SGNodeRGBA::setRotationY(degrees);
-  invalidateHitBounds();
-}
-void UIWidget::setScale(float scale) {
-  SGNodeRGBA::setScale(scale);
-  invalidateHitBounds();
-}
-void UIWidget::setScaleX(float scale) {
-  SGNodeRGBA::setScaleX(scale);
-  invalidateHitBounds();
-}
-void UIWidget::setScaleY(float scale) {
-  SGNodeRGBA::setScaleY(scale);
-  invalidateHitBounds();
-}
-void UIWidget::setSkewX(float degrees) {
-  SGNodeRGBA::setSkewX(degrees);
-  invalidateHitBounds();
-}
-void UIWidget::setSkewY(float degrees) {
-  SGNodeRGBA::setSkewY(degrees);
-  invalidateHitBounds();
-}
-void UIWidget::setAnchorPoint(const SGPoint& anchor) {
-  SGNodeRGBA::setAnchorPoint(anchor);
-  invalidateHitBounds();
-}
-void UIWidget::ignoreAnchorPointForPosition(bool ignore) {
-  SGNodeRGBA::ignoreAnchorPointForPosition(ignore);
-  invalidateHitBounds();
 }
 
 void UIWidget::setPositionPercent(const SGPoint& percent) {

@@ -123,17 +123,6 @@ class UIWidget : public SGNodeRGBA {
   SizeType getSizeType() const { return m_sizeType; }
   void setPosition(const SGPoint& position) override;       // absolute: the percent follows
   using SGNode::setPosition;
-  // The other transform setters only note that the tree's hit-test bounds changed.
-  void setRotation(float degrees) override;
-  void setRotationX(float degrees) override;
-  void setRotationY(float degrees) override;
-  void setScale(float scale) override;
-  void setScaleX(float scale) override;
-  void setScaleY(float scale) override;
-  void setSkewX(float degrees) override;
-  void setSkewY(float degrees) override;
-  void setAnchorPoint(const SGPoint& anchor) override;
-  void ignoreAnchorPointForPosition(bool ignore) override;
   void setPositionPercent(const SGPoint& percent);          // of the parent's size, 0..1 per axis
   const SGPoint& getPositionPercent() const { return m_positionPercent; }
   void setPositionType(PositionType type) { m_positionType = type; }
@@ -253,6 +242,7 @@ class UIWidget : public SGNodeRGBA {
   void moveToFront(SGNode* child);
   void sendTouchEvent(TouchEventType type);
   void invalidateHitBounds();                               // this widget's and its ancestors' bounds
+  void transformChanged() override;                         // the hit-test bounds change with it
   virtual bool isInputRoot() const;
   // The parent as a widget, or null; found once for each parent it is given.
   UIWidget* parentWidget() const;

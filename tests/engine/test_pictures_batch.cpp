@@ -101,6 +101,47 @@ TEST_F(BatchPicturesTest, BatchNodeGridLooksLikeTheSpritesDrawnOneByOne) {
   expectPixel(14 - 3, 14 + 3, kRed);   // the first sprite, unturned: red at its top left
 }
 
+// Each sprite of the grid changes one part of its transform after the first
+// frame; a batched sprite's quad must follow every kind of change, as the
+// sprite drawn on its own does.
+TEST_F(BatchPicturesTest, TransformChangesAfterTheFirstFrameReachTheBatchedQuads) {
+  using Change = void (*)(SGSprite*);
+  static const Change changes[] = {
+      [](SGSprite* s) { s->setPosition(s->getPosition() + SGPoint(3, -2)); },
+      [](SGSprite* s) { s->setRotation(s->getRotationX() + 40); },
+      [](SGSprite* s) { s->setRotationX(s->getRotationX() + 25); },
+      [](SGSprite* s) { s->setRotationY(s->getRotationY() - 35); },
+      [](SGSprite* s) { s->setScale(0.6f); },
+      [](SGSprite* s) { s->setScaleX(1.4f); },
+      [](SGSprite* s) { s->setScaleY(0.5f); },
+      [](SGSprite* s) { s->setSkewX(20); },
+      [](SGSprite* s) { s->setSkewY(-15); },
+      [](SGSprite* s) { s->setAnchorPoint(SGPoint(0.1f, 0.8f)); },
+      [](SGSprite* s) { s->setContentSize(SGSize(24, 6)); },
+  };
+  auto changeAll = [](const std::vector<SGSprite*>& sprites) {
+    for (size_t i = 0; i < sprites.size(); ++i) changes[i % (sizeof changes / sizeof changes[0])](sprites[i]);
+  };
+  SGTexture2D* texture = quadrants();
+  std::vector<SGSprite*> plain = grid(texture, plainSprite, false);
+  for (SGSprite* s : plain) scene->addChild(s);
+  render("batch_changed_reference_before");
+  changeAll(plain);
+  render("batch_changed_reference");
+  const std::vector<uint8_t> reference = m_pixels;
+  scene->removeAllChildren();
+
+  SGSpriteBatchNode* batch = SGSpriteBatchNode::createWithTexture(texture, 25);
+  scene->addChild(batch);
+  std::vector<SGSprite*> batched = grid(texture, plainSprite, false);
+  for (SGSprite* s : batched) batch->addChild(s);
+  render("batch_changed_before");
+  changeAll(batched);
+  render("batch_changed");
+  EXPECT_EQ(drawCalls(), 1u);
+  EXPECT_EQ(differingPixels(reference, m_pixels), 0);
+}
+
 TEST_F(BatchPicturesTest, BatchedParentGridLooksLikeTheSpritesDrawnOneByOne) {
   SGTexture2D* texture = quadrants();
   std::vector<uint8_t> reference = referenceGrid(texture, "batch_grid_reference_hv");
