@@ -133,6 +133,20 @@ TEST_F(TouchTest, DelegatesChangedDuringADispatchWaitForItsEnd) {
   EXPECT_EQ(trace, std::vector<std::string>{"added.began2"});
 }
 
+TEST_F(TouchTest, ADelegateThatRemovesItselfLeavesTheOthersTheirTouches) {
+  Recorder* a = recorder("a", true);
+  Recorder* b = recorder("b", true);
+  dispatcher->addTargetedDelegate(a, 0, false);
+  dispatcher->addTargetedDelegate(b, 1, false);
+  a->onBegan = [&] {
+    dispatcher->removeDelegate(a);
+    a->onBegan = nullptr;
+  };
+  dispatcher->touchesBegan(touches({1}), nullptr);
+  dispatcher->touchesEnded(touches({1}), nullptr);
+  EXPECT_EQ(trace, (std::vector<std::string>{"a.began1", "b.began1", "b.ended1"}));
+}
+
 TEST_F(TouchTest, DispatcherHoldsItsDelegates) {
   auto* r = new Recorder(&trace, "r", true);
   dispatcher->addTargetedDelegate(r, 0, true);
