@@ -186,7 +186,6 @@ void UIWidget::setPositionPercent(const SGPoint& percent) {
   SGSize parentSize;
   if (parentSizeOf(this, parentWidget(), &parentSize))
     SGNodeRGBA::setPosition(SGPoint(parentSize.width * percent.x, parentSize.height * percent.y));
-  invalidateHitBounds();
 }
 
 void UIWidget::updateSizeAndPosition() {
@@ -201,7 +200,6 @@ void UIWidget::updateSizeAndPosition() {
   }
   if (m_positionType == POSITION_PERCENT) {
     SGNodeRGBA::setPosition(SGPoint(parentSize.width * m_positionPercent.x, parentSize.height * m_positionPercent.y));
-    invalidateHitBounds();
   } else {
     m_positionPercent = SGPoint(ratio(m_position.x, parentSize.width), ratio(m_position.y, parentSize.height));
   }
